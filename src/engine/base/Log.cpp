@@ -29,10 +29,14 @@ State& Shared() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return spdlog::level::debug;
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Debug:
+        return spdlog::level::debug;
+    case LogLevel::Info:
+        return spdlog::level::info;
+    case LogLevel::Warning:
+        return spdlog::level::warn;
+    case LogLevel::Error:
+        return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -45,10 +49,12 @@ void Write(LogLevel level, std::string_view text) {
     {
         std::scoped_lock lock(state.mutex);
         if (level < state.minimum) return;
-        for (auto& [id, listener] : state.listeners) listeners.push_back(listener);
+        for (auto& [id, listener] : state.listeners)
+            listeners.push_back(listener);
     }
     state.logger->log(ToSpd(level), "{}", text);
-    for (auto& listener : listeners) listener(level, text);
+    for (auto& listener : listeners)
+        listener(level, text);
 }
 
 int AddListener(Listener listener) {

@@ -50,9 +50,9 @@ private:
     T& Checked() const {
         T* live = Get();
         if (!live) {
-            throw PreconditionError(target ? fmt::format("A Ref<{}> was used after its target was destroyed",
-                                                         typeid(T).name())
-                                           : fmt::format("An empty Ref<{}> was used", typeid(T).name()));
+            throw PreconditionError(
+                target ? fmt::format("A Ref<{}> was used after its target was destroyed", typeid(T).name())
+                       : fmt::format("An empty Ref<{}> was used", typeid(T).name()));
         }
         return *live;
     }

@@ -15,7 +15,8 @@ struct CancelState;
 class CancellationRegistration {
 public:
     CancellationRegistration() = default;
-    CancellationRegistration(std::weak_ptr<Detail::CancelState> state, int id) : state(std::move(state)), id(id) {}
+    CancellationRegistration(std::weak_ptr<Detail::CancelState> state, int id)
+        : state(std::move(state)), id(id) {}
     CancellationRegistration(CancellationRegistration&& other) noexcept;
     CancellationRegistration& operator=(CancellationRegistration&& other) noexcept;
     CancellationRegistration(const CancellationRegistration&) = delete;

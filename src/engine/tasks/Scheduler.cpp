@@ -31,7 +31,8 @@ void Scheduler::BeginFrame(double realSeconds, double suspendedSeconds) {
     deltas[static_cast<int>(TimeKind::Unscaled)] = realSeconds;
     deltas[static_cast<int>(TimeKind::Active)] = realSeconds - suspendedSeconds;
     deltas[static_cast<int>(TimeKind::Scaled)] = std::min(realSeconds, MaxScaledDelta) * timeScale;
-    for (int i = 0; i < 3; ++i) times[i] += deltas[i];
+    for (int i = 0; i < 3; ++i)
+        times[i] += deltas[i];
 }
 
 void Scheduler::RunDue() {

@@ -87,7 +87,8 @@ Task<std::size_t> WhenAny(std::vector<Task<>> tasks) {
         }));
     }
     std::size_t winner = co_await AnyAwaiter{shared};
-    for (std::size_t i = 0; i < tasks.size(); ++i) tasks[i].SharedState()->RemoveCallback(callbacks[i]);
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        tasks[i].SharedState()->RemoveCallback(callbacks[i]);
     (void)tasks[winner].Exception();
     co_return winner;
 }
@@ -101,11 +102,10 @@ void TaskGroup::KillAll() {
 }
 
 std::size_t TaskGroup::RunningCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(running.begin(), running.end(), [](auto& weak) {
-            auto state = weak.lock();
-            return state && !state->Done();
-        }));
+    return static_cast<std::size_t>(std::count_if(running.begin(), running.end(), [](auto& weak) {
+        auto state = weak.lock();
+        return state && !state->Done();
+    }));
 }
 
 } // namespace Engine

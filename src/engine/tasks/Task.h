@@ -30,8 +30,8 @@ struct TaskStateBase {
     std::exception_ptr error;
     bool observed = false;
     bool killed = false;
-    std::coroutine_handle<> frame;   // while pending
-    std::coroutine_handle<> awaiter; // the coroutine that awaits it directly
+    std::coroutine_handle<> frame;         // while pending
+    std::coroutine_handle<> awaiter;       // the coroutine that awaits it directly
     std::weak_ptr<TaskStateBase> awaiting; // the task this one waits on now
     std::map<int, std::function<void()>> callbacks;
     int nextCallback = 1;
@@ -150,7 +150,8 @@ struct StateAwaiter {
     template <typename P>
     void await_suspend(std::coroutine_handle<P> handle) {
         waiting = handle;
-        if constexpr (requires { handle.promise().state->awaiting; }) handle.promise().state->awaiting = state;
+        if constexpr (requires { handle.promise().state->awaiting; })
+            handle.promise().state->awaiting = state;
         if (!state->awaiter) {
             state->awaiter = handle;
         } else {
