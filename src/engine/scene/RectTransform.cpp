@@ -71,8 +71,10 @@ void RectTransform::Stretch(float left, float top, float right, float bottom) {
 }
 
 Rect RectTransform::RectInParent() const {
-    glm::vec2 parentSize =
-        owner.Parent() ? owner.Parent()->Transform().Size() : owner.GetWorld().CanvasSize();
+    return RectIn(owner.Parent() ? owner.Parent()->Transform().Size() : owner.GetWorld().CanvasSize());
+}
+
+Rect RectTransform::RectIn(glm::vec2 parentSize) const {
     glm::vec2 spanMin = parentSize * anchorMin;
     glm::vec2 spanMax = parentSize * anchorMax;
     glm::vec2 size = spanMax - spanMin + sizeDelta;
@@ -87,11 +89,16 @@ void RectTransform::SetSize(glm::vec2 size) {
     SetSizeDelta(size - parentSize * (anchorMax - anchorMin));
 }
 
-glm::mat3 RectTransform::LocalToCanvas() const {
-    Rect rect = RectInParent();
+glm::mat3 RectTransform::LocalMatrix(glm::vec2 parentSize) const {
+    Rect rect = RectIn(parentSize);
     glm::vec2 pivotOffset = rect.Size() * pivot;
-    glm::mat3 local = Translate(rect.Min() + pivotOffset) * RotateScale(rotation, glm::vec2(localScale)) *
-                      Translate(-pivotOffset);
+    return Translate(rect.Min() + pivotOffset) * RotateScale(rotation, glm::vec2(localScale)) *
+           Translate(-pivotOffset);
+}
+
+glm::mat3 RectTransform::LocalToCanvas() const {
+    glm::mat3 local =
+        LocalMatrix(owner.Parent() ? owner.Parent()->Transform().Size() : owner.GetWorld().CanvasSize());
     return owner.Parent() ? owner.Parent()->Transform().LocalToCanvas() * local : local;
 }
 

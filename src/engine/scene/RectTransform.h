@@ -53,6 +53,10 @@ public:
 
     /// Its rectangle in the parent's space (before its own scale and rotation).
     Rect RectInParent() const;
+    /// The same, given the parent's size (saves walking up the hierarchy).
+    Rect RectIn(glm::vec2 parentSize) const;
+    /// From its rectangle's space into its parent's, given the parent's size.
+    glm::mat3 LocalMatrix(glm::vec2 parentSize) const;
     /// Its size in units.
     glm::vec2 Size() const { return RectInParent().Size(); }
     /// Sets the size, whatever the anchors span.

@@ -1,0 +1,220 @@
+#include "engine/assets/Assets.h"
+
+#include "engine/base/Error.h"
+#include "engine/base/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fstream>
+#include <sstream>
+
+namespace Engine {
+namespace {
+thread_local Assets* current = nullptr;
+}
+
+struct Assets::Job {
+    std::string key;
+    std::filesystem::path path;
+    SDL_Surface* surface = nullptr;
+    std::string error;
+    bool done = false;
+    std::shared_ptr<Sprite> sprite;
+    std::vector<std::function<void()>> waiters;
+    ~Job() {
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+Font::~Font() {
+    if (font) TTF_CloseFont(font);
+}
+
+int Font::LineHeight() const { return TTF_FontLineSkip(font); }
+int Font::Ascent() const { return TTF_FontAscent(font); }
+
+Assets::Assets(std::filesystem::path root, Renderer* renderer)
+    : root(std::move(root)), renderer(renderer), previous(current) {
+    current = this;
+    if (TTF_WasInit() == 0 && TTF_Init() != 0)
+        throw Error(fmt::format("Could not start SDL_ttf: {}", TTF_GetError()));
+    worker = std::thread([this] { WorkerLoop(); });
+}
+
+Assets::~Assets() {
+    {
+        std::scoped_lock lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    worker.join();
+    sprites.clear();
+    fonts.clear();
+    if (current == this) current = previous;
+}
+
+Assets& Assets::Current() {
+    Require(current != nullptr, "No assets are open on this thread");
+    return *current;
+}
+
+bool Assets::HasCurrent() { return current != nullptr; }
+
+std::filesystem::path Assets::PathOf(const std::string& key) const {
+    Require(!key.empty(), "An asset key is empty");
+    Require(key.find("..") == std::string::npos && key.front() != '/',
+            "The asset key \"{}\" leaves the content folder", key);
+    auto path = root / key;
+    if (!std::filesystem::exists(path))
+        throw Error(fmt::format("Missing content: {} (asset \"{}\")", path.string(), key));
+    return path;
+}
+
+bool Assets::Exists(const std::string& key) const {
+    if (key.empty() || key.find("..") != std::string::npos) return false;
+    return std::filesystem::exists(root / key) || std::filesystem::exists(root / (key + ".png"));
+}
+
+std::string Assets::ReadText(const std::string& key) const {
+    auto path = PathOf(key);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw Error(fmt::format("Could not read {}", path.string()));
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::filesystem::path Assets::SpritePath(const std::string& key) const {
+    std::filesystem::path relative(key);
+    if (relative.extension().empty()) return PathOf(key + ".png");
+    return PathOf(key);
+}
+
+std::shared_ptr<Sprite> Assets::MakeSprite(const std::string& key, SDL_Surface* surface) {
+    Require(renderer != nullptr, "Pictures need a renderer (asset \"{}\")", key);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->key = key;
+    sprite->texture = renderer->CreateTexture(surface);
+    sprite->source = {0, 0, static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    // A nine-slice border travels beside the picture as "<file>.slice": left top right bottom.
+    auto slice = SpritePath(key);
+    slice += ".slice";
+    if (std::ifstream borders(slice); borders) {
+        borders >> sprite->border.x >> sprite->border.y >> sprite->border.z >> sprite->border.w;
+    }
+    sprites[key] = sprite;
+    return sprite;
+}
+
+std::shared_ptr<Sprite> Assets::Cached(const std::string& key) const {
+    auto found = sprites.find(key);
+    return found == sprites.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<Sprite> Assets::LoadSpriteNow(const std::string& key) {
+    if (auto cached = Cached(key)) return cached;
+    auto path = SpritePath(key);
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) throw Error(fmt::format("Could not decode {}: {}", path.string(), IMG_GetError()));
+    auto sprite = MakeSprite(key, surface);
+    SDL_FreeSurface(surface);
+    return sprite;
+}
+
+Task<std::shared_ptr<Sprite>> Assets::LoadSprite(std::string key) {
+    if (auto cached = Cached(key)) co_return cached;
+    std::shared_ptr<Job> job;
+    if (auto found = inFlight.find(key); found != inFlight.end()) {
+        job = found->second;
+    } else {
+        job = std::make_shared<Job>();
+        job->key = key;
+        job->path = SpritePath(key);
+        inFlight[key] = job;
+        {
+            std::scoped_lock lock(mutex);
+            pending.push_back(job);
+        }
+        wake.notify_one();
+    }
+    struct JobAwaiter {
+        std::shared_ptr<Job> job;
+        std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+        bool await_ready() const { return job->done; }
+        void await_suspend(std::coroutine_handle<> handle) {
+            job->waiters.push_back([handle, alive = alive] {
+                if (*alive) handle.resume();
+            });
+        }
+        void await_resume() const {}
+        ~JobAwaiter() { *alive = false; }
+    };
+    co_await JobAwaiter{job};
+    if (!job->error.empty()) throw Error(job->error);
+    co_return job->sprite;
+}
+
+void Assets::WorkerLoop() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [this] { return stopping || !pending.empty(); });
+            if (stopping) return;
+            job = pending.front();
+            pending.pop_front();
+        }
+        SDL_Surface* surface = IMG_Load(job->path.c_str());
+        std::scoped_lock lock(mutex);
+        if (surface)
+            job->surface = surface;
+        else
+            job->error = fmt::format("Could not decode {}: {}", job->path.string(), IMG_GetError());
+        decoded.push_back(job);
+    }
+}
+
+void Assets::Poll() {
+    std::deque<std::shared_ptr<Job>> ready;
+    {
+        std::scoped_lock lock(mutex);
+        ready.swap(decoded);
+    }
+    for (auto& job : ready) {
+        inFlight.erase(job->key);
+        if (job->surface) {
+            try {
+                job->sprite = MakeSprite(job->key, job->surface);
+            } catch (...) {
+                job->error = CurrentExceptionText();
+            }
+        }
+        job->done = true;
+        auto waiters = std::move(job->waiters);
+        for (auto& waiter : waiters)
+            waiter();
+    }
+}
+
+std::shared_ptr<Font> Assets::LoadFont(const std::string& family, int pixelSize) {
+    Require(pixelSize > 0 && pixelSize < 2000, "A font size must be from 1 to 1999 pixels, not {}",
+            pixelSize);
+    auto key = std::make_pair(family, pixelSize);
+    if (auto found = fonts.find(key); found != fonts.end()) return found->second;
+    std::string file = "fonts/" + family + ".ttf";
+    if (!Exists(file)) file = "fonts/" + family + ".otf";
+    auto path = PathOf(file);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font) throw Error(fmt::format("Could not open the font {}: {}", path.string(), TTF_GetError()));
+    auto opened = std::make_shared<Font>(font, pixelSize);
+    fonts[key] = opened;
+    return opened;
+}
+
+void Assets::ClearCache() {
+    std::erase_if(sprites, [](auto& entry) { return entry.second.use_count() == 1; });
+    std::erase_if(fonts, [](auto& entry) { return entry.second.use_count() == 1; });
+}
+
+} // namespace Engine

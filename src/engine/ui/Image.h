@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/assets/Assets.h"
+#include "engine/ui/Graphic.h"
+
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+/// A picture, stretched, nine-sliced or partly filled, tinted by its colour. Without a sprite it
+/// is a plain rectangle of its colour.
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Sliced, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+    Image() = default;
+    explicit Image(std::shared_ptr<Sprite> sprite, Type type = Type::Simple)
+        : sprite(std::move(sprite)), type(type) {}
+
+    const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }
+    void SetSprite(std::shared_ptr<Sprite> value);
+    /// Shows the picture of an asset key, decoding it now if it is not in memory.
+    void SetSpriteKey(const std::string& key);
+
+    Type GetType() const { return type; }
+    void SetType(Type value);
+    FillMethod GetFillMethod() const { return fillMethod; }
+    void SetFillMethod(FillMethod value);
+    /// 0 to 1: how much of a filled image shows (from the left, the bottom, or clockwise from the top).
+    float FillAmount() const { return fillAmount; }
+    void SetFillAmount(float value);
+    bool PreserveAspect() const { return preserveAspect; }
+    void SetPreserveAspect(bool value);
+    /// How many canvas units a pixel of a nine-slice border covers.
+    void SetBorderScale(float value);
+
+    /// Sizes the rectangle to the sprite's pixels.
+    void SetNativeSize();
+
+    void Draw(DrawContext& context) override;
+
+private:
+    void DrawSimple(DrawContext& context, glm::vec4 tint);
+    void DrawSliced(DrawContext& context, glm::vec4 tint);
+    void DrawFilled(DrawContext& context, glm::vec4 tint);
+    Rect Fitted(glm::vec2 size) const;
+
+    std::shared_ptr<Sprite> sprite;
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1;
+    bool preserveAspect = false;
+    float borderScale = 1;
+};
+
+} // namespace Engine
