@@ -26,6 +26,8 @@ void CopyFont(const std::filesystem::path& from, const std::filesystem::path& fo
 
 Stage::Stage(glm::ivec2 windowSize) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Offscreen frames are drawn in software: nothing to gain from loading a GL stack.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
     window = SDL_CreateWindow("Verelta test", 0, 0, windowSize.x, windowSize.y, SDL_WINDOW_HIDDEN);
     if (!window) throw std::runtime_error(SDL_GetError());
@@ -58,6 +60,7 @@ Stage::~Stage() {
         renderer.reset();
     }
     if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Stage::Frame(double seconds) {

@@ -298,6 +298,20 @@ void World::Shutdown() {
     container.Clear();
 }
 
+void World::Abandon() {
+    starting.clear();
+    updating.clear();
+    destroying.clear();
+    // Tasks are ended first: their frames may refer to the objects that go.
+    for (auto& scene : scenes) {
+        for (auto* object : Collect(scene->Root(), true))
+            for (auto& component : object->components)
+                component->tasks.KillAll();
+    }
+    scenes.clear();
+    container.Clear();
+}
+
 Object* World::FindObject(std::string_view path) const {
     for (auto& scene : scenes) {
         std::string_view rest = path;

@@ -91,6 +91,8 @@ public:
     void SendQuit();
     /// Destroys every scene, with OnDisable and OnDestroy, as the run ends.
     void Shutdown();
+    /// Drops every scene with no callback at all, as a killed process would.
+    void Abandon();
 
     /// Something visible changed: the next frame is drawn.
     void MarkDirty() { dirty = true; }

@@ -19,6 +19,19 @@ void ReportUnobservedError(std::exception_ptr error) {
     }
 }
 
+namespace {
+thread_local std::vector<std::weak_ptr<TaskStateBase>> runningTasks;
+}
+
+void RegisterRunning(const std::shared_ptr<TaskStateBase>& state) {
+    if (runningTasks.size() >= 256 && (runningTasks.size() & (runningTasks.size() - 1)) == 0)
+        std::erase_if(runningTasks, [](auto& weak) {
+            auto locked = weak.lock();
+            return !locked || locked->Done();
+        });
+    runningTasks.push_back(state);
+}
+
 void TaskStateBase::Kill() {
     if (Done() || killed) return;
     killed = true;
@@ -91,6 +104,16 @@ Task<std::size_t> WhenAny(std::vector<Task<>> tasks) {
         tasks[i].SharedState()->RemoveCallback(callbacks[i]);
     (void)tasks[winner].Exception();
     co_return winner;
+}
+
+void KillAllTasks() {
+    // Killing one may let another start; a bounded number of passes ends them all.
+    for (int pass = 0; pass < 8 && !Detail::runningTasks.empty(); ++pass) {
+        auto states = std::move(Detail::runningTasks);
+        Detail::runningTasks.clear();
+        for (auto& weak : states)
+            if (auto state = weak.lock()) state->Kill();
+    }
 }
 
 void TaskGroup::KillAll() {

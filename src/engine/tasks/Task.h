@@ -22,6 +22,9 @@ class Task;
 namespace Detail {
 
 void ReportUnobservedError(std::exception_ptr error);
+struct TaskStateBase;
+/// Every task started on this thread is known until it ends, so a run can end them all.
+void RegisterRunning(const std::shared_ptr<TaskStateBase>& state);
 
 /// What a task and its awaiters share. It outlives the coroutine frame, so a finished task can be
 /// asked for its status and result as long as anyone holds it.
@@ -245,10 +248,12 @@ namespace Detail {
 template <typename T>
 Task<T> Promise<T>::get_return_object() {
     this->state->frame = std::coroutine_handle<Promise<T>>::from_promise(*this);
+    RegisterRunning(this->state);
     return Task<T>(this->state);
 }
 inline Task<void> Promise<void>::get_return_object() {
     state->frame = std::coroutine_handle<Promise<void>>::from_promise(*this);
+    RegisterRunning(state);
     return Task<void>(state);
 }
 } // namespace Detail
@@ -258,6 +263,10 @@ template <typename T>
 void Forget(Task<T> task) {
     (void)task;
 }
+
+/// Ends every task of this thread that is still suspended, without running the rest of it: the end
+/// of a run, so that no frame outlives what it refers to.
+void KillAllTasks();
 
 /// Ends a wait, not the work: completes as cancelled the moment `token` is cancelled, or as `task`
 /// completes. The task keeps running, so it must own what it uses.

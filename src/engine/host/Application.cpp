@@ -1,0 +1,170 @@
+#include "engine/host/Application.h"
+
+#include "engine/base/Log.h"
+
+namespace Engine {
+namespace {
+thread_local Application* current = nullptr;
+}
+
+Application::Application(Host& host, Options runOptions)
+    : host(host), options(std::move(runOptions)), previous(current) {
+    current = this;
+    scheduler = std::make_unique<Scheduler>();
+    world = std::make_unique<World>();
+    world->SetCanvasSize(host.CanvasSize());
+    interface = std::make_unique<Interface>(*world);
+    assets = std::make_unique<Assets>(options.content, &host.GetRenderer());
+    lastFrame = host.Seconds();
+}
+
+Application::~Application() {
+    if (running) Quit();
+    pollers.clear();
+    interface.reset();
+    world.reset();
+    KillAllTasks();
+    assets.reset();
+    scheduler.reset();
+    if (current == this) current = previous;
+}
+
+Application& Application::Current() {
+    Require(current != nullptr, "No application runs on this thread");
+    return *current;
+}
+
+bool Application::HasCurrent() { return current != nullptr; }
+
+void Application::Run() {
+    while (running) {
+        Frame();
+        host.WaitForFrame(targetFrameRate);
+    }
+}
+
+void Application::HandleEvents() {
+    for (auto& event : host.PollEvents()) {
+        switch (event.kind) {
+        case HostEvent::Kind::PointerDown:
+            if (!paused) interface->PointerDown(event.pointer, host.WindowToCanvas(event.position));
+            break;
+        case HostEvent::Kind::PointerMove:
+            if (!paused) interface->PointerMove(event.pointer, host.WindowToCanvas(event.position));
+            break;
+        case HostEvent::Kind::PointerUp:
+            if (!paused) interface->PointerUp(event.pointer, host.WindowToCanvas(event.position));
+            break;
+        case HostEvent::Kind::FocusGained:
+            GainFocus();
+            break;
+        case HostEvent::Kind::FocusLost:
+            LoseFocus();
+            break;
+        case HostEvent::Kind::Minimised:
+            Pause();
+            break;
+        case HostEvent::Kind::Restored:
+            Resume();
+            break;
+        case HostEvent::Kind::Resized:
+            world->SetCanvasSize(host.CanvasSize());
+            world->MarkDirty();
+            break;
+        case HostEvent::Kind::Quit:
+            quitRequested = true;
+            break;
+        }
+    }
+}
+
+void Application::Frame() {
+    if (!running) return;
+    HandleEvents();
+    double now = host.Seconds();
+    double elapsed = now - lastFrame;
+    lastFrame = now;
+    if (quitRequested) {
+        Quit();
+        return;
+    }
+    if (paused) {
+        suspended += elapsed;
+        return;
+    }
+    scheduler->BeginFrame(elapsed + suspended, suspended);
+    suspended = 0;
+    assets->Poll();
+    for (auto& poll : pollers)
+        World::Guard("A poller", poll);
+    world->Update();
+    scheduler->RunDue();
+    world->EndFrame();
+    if (quitRequested) {
+        Quit();
+        return;
+    }
+    DrawIfChanged();
+}
+
+void Application::DrawIfChanged() {
+    interface->Layout();
+    if (!world->TakeDirty()) return;
+    interface->Draw(host.GetRenderer(), ClearColor);
+    host.GetRenderer().End();
+}
+
+void Application::Screenshot(const std::filesystem::path& path) {
+    interface->Layout();
+    interface->Draw(host.GetRenderer(), ClearColor);
+    host.GetRenderer().SavePng(path);
+    host.GetRenderer().End();
+    (void)world->TakeDirty();
+}
+
+void Application::LoseFocus() {
+    if (!running || !focused) return;
+    focused = false;
+    interface->CancelPointers();
+    world->SendFocus(false);
+}
+
+void Application::GainFocus() {
+    if (!running || focused) return;
+    focused = true;
+    world->SendFocus(true);
+}
+
+void Application::Pause() {
+    if (!running || paused) return;
+    LoseFocus();
+    paused = true;
+    world->SendPause(true);
+}
+
+void Application::Resume() {
+    if (!running || !paused) return;
+    paused = false;
+    world->SendPause(false);
+    GainFocus();
+}
+
+void Application::Quit() {
+    if (!running) return;
+    LoseFocus();
+    if (!paused) {
+        paused = true;
+        world->SendPause(true);
+    }
+    world->SendQuit();
+    running = false;
+    world->Shutdown();
+}
+
+void Application::Kill() {
+    if (!running) return;
+    running = false;
+    world->Abandon();
+}
+
+} // namespace Engine

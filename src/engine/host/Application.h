@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/assets/Assets.h"
+#include "engine/host/Host.h"
+#include "engine/scene/World.h"
+#include "engine/tasks/Scheduler.h"
+#include "engine/ui/Interface.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace Engine {
+
+/// One run of the game on a host: the clocks, the objects, the interface and the engine's
+/// services. Everything that belongs to the run ends with it, so a test can launch a game, kill it
+/// and launch it again in one process.
+class Application {
+public:
+    struct Options {
+        std::filesystem::path content;
+        std::filesystem::path data;
+    };
+
+    Application(Host& host, Options options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application& Current();
+    static bool HasCurrent();
+
+    /// Runs frames until the run ends, pacing them to the target frame rate.
+    void Run();
+    /// One frame: the host's events, the clocks, every update and task, destruction, drawing when
+    /// something changed.
+    void Frame();
+    bool Running() const { return running; }
+    bool Paused() const { return paused; }
+
+    /// Asks the run to end as closing the window does, at the end of this frame.
+    void RequestQuit() { quitRequested = true; }
+    /// Focus lost, pause and quit, in that order, then everything is destroyed.
+    void Quit();
+    /// Ends the run with no callback at all, as a killed process would.
+    void Kill();
+    void LoseFocus();
+    void GainFocus();
+    /// Leaves the app (losing focus first) and comes back.
+    void Pause();
+    void Resume();
+
+    double TargetFrameRate() const { return targetFrameRate; }
+    void SetTargetFrameRate(double framesPerSecond) { targetFrameRate = framesPerSecond; }
+    void SetVSync(bool on) { host.SetVSync(on); }
+
+    /// Draws the current frame into a PNG file.
+    void Screenshot(const std::filesystem::path& path);
+
+    Host& GetHost() { return host; }
+    World& GetWorld() { return *world; }
+    Interface& GetInterface() { return *interface; }
+    Assets& GetAssets() { return *assets; }
+    Scheduler& GetScheduler() { return *scheduler; }
+    const Options& GetOptions() const { return options; }
+
+    /// Called once a frame after the updates, for services that poll (web, audio).
+    void AddPoller(std::function<void()> poll) { pollers.push_back(std::move(poll)); }
+
+    static constexpr glm::vec4 ClearColor{0.078f, 0.055f, 0.18f, 1};
+
+private:
+    void HandleEvents();
+    void DrawIfChanged();
+
+    Host& host;
+    Options options;
+    std::unique_ptr<Scheduler> scheduler;
+    std::unique_ptr<World> world;
+    std::unique_ptr<Interface> interface;
+    std::unique_ptr<Assets> assets;
+    std::vector<std::function<void()>> pollers;
+    bool running = true;
+    bool paused = false;
+    bool focused = true;
+    bool quitRequested = false;
+    double targetFrameRate = 60;
+    double lastFrame = 0;
+    double suspended = 0;
+    Application* previous = nullptr;
+};
+
+} // namespace Engine
