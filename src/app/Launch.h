@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Engine {
+class Application;
+}
+
+namespace Verelta {
+
+/// Where a run keeps and finds its files.
+struct Folders {
+    std::filesystem::path data;
+    std::filesystem::path content;
+    std::filesystem::path cloud;
+};
+
+/// The folders from the command line's choices and the environment: the data folder is the user's
+/// XDG data folder unless given, the content folder lies beside the executable unless given.
+/// Raises an Error that names the path when content is missing or data is not writable.
+Folders ResolveFolders(const std::optional<std::filesystem::path>& data,
+                       const std::optional<std::filesystem::path>& content,
+                       const std::optional<std::filesystem::path>& cloud);
+
+/// Assembles the game on an application: registers its scenes and opens the first one.
+void Assemble(Engine::Application& application);
+
+/// The name of the scene a run opens in.
+inline constexpr const char* FirstScene = "Loading Screen";
+
+} // namespace Verelta

@@ -1,0 +1,268 @@
+#include "Driver.h"
+
+#include "engine/base/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+
+#include <cmath>
+#include <fmt/format.h>
+#include <sstream>
+
+namespace Verelta::Drive {
+namespace {
+
+using nlohmann::json;
+
+json Ok() { return json{{"ok", true}}; }
+json Fail(std::string error) { return json{{"ok", false}, {"error", std::move(error)}}; }
+
+bool IsQuoted(const std::string& word) { return word.size() >= 2 && word.front() == '"' && word.back() == '"'; }
+
+std::vector<std::string> SplitPath(const std::string& path) {
+    std::vector<std::string> names;
+    std::stringstream stream(path);
+    for (std::string name; std::getline(stream, name, '/');)
+        if (!name.empty()) names.push_back(name);
+    return names;
+}
+
+/// Whether the object's path ends with `names`, each found in order along it.
+bool PathMatches(const Engine::Object& object, const std::vector<std::string>& names) {
+    if (names.empty() || object.Name() != names.back()) return false;
+    std::size_t next = names.size() - 1;
+    for (const Engine::Object* at = object.Parent(); at && next > 0; at = at->Parent())
+        if (at->Name() == names[next - 1]) --next;
+    return next == 0;
+}
+
+std::string TextOf(const Engine::Object& object) {
+    if (auto* label = object.GetInChildren<Engine::Label>()) return label->Text();
+    return "";
+}
+
+} // namespace
+
+std::vector<std::string> SplitCommand(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        if (!quoted && (c == ' ' || c == '\t')) {
+            if (!word.empty()) words.push_back(std::exchange(word, {}));
+            continue;
+        }
+        word += c;
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+Driver::Driver(Options driverOptions)
+    : options(std::move(driverOptions)),
+      host(Engine::HostOptions{"Verelta", options.size, /*offscreen=*/true, /*simulatedClock=*/true}) {
+    logListener = Engine::Log::AddListener([this](Engine::LogLevel level, std::string_view text) {
+        if (level == Engine::LogLevel::Error) errors.emplace_back(text);
+    });
+}
+
+Driver::~Driver() {
+    if (run) EndRun(false);
+    Engine::Log::RemoveListener(logListener);
+}
+
+Engine::Application& Driver::Run() {
+    if (!run || !run->Running()) throw Engine::Error("No run: say launch first");
+    return *run;
+}
+
+void Driver::EndRun(bool kill) {
+    if (run) {
+        if (kill)
+            run->Kill();
+        else
+            run->Quit();
+    }
+    run.reset();
+    lock.reset();
+}
+
+json Driver::Launch() {
+    if (run && run->Running()) return Fail("A run is going already");
+    run.reset();
+    lock = std::make_unique<Engine::DataFolderLock>(options.folders.data);
+    run = std::make_unique<Engine::Application>(host, Engine::Application::Options{options.folders.content, options.folders.data});
+    Assemble(*run);
+    RunFrames(1);
+    return Ok();
+}
+
+void Driver::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        host.AdvanceClock(FrameSeconds);
+        if (run && run->Running()) run->Frame();
+    }
+}
+
+json Driver::Wait(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0) return Fail("wait takes a number of seconds, 0 or more");
+    RunFrames(static_cast<int>(std::lround(seconds / FrameSeconds)));
+    return Ok();
+}
+
+bool Driver::Visible(const Engine::Object& object) const {
+    if (!object.ActiveInHierarchy() || object.IsDestroying()) return false;
+    float alpha = 1;
+    for (const Engine::Object* at = &object; at; at = at->Parent()) {
+        if (auto* canvas = at->Get<Engine::Canvas>(); canvas && !canvas->Enabled()) return false;
+        if (auto* group = at->Get<Engine::CanvasGroup>(); group && group->Enabled()) alpha *= group->Alpha();
+    }
+    if (alpha <= 0.01f) return false;
+    glm::vec2 center = object.Transform().CanvasCenter();
+    glm::vec2 canvas = object.GetWorld().CanvasSize();
+    return center.x >= 0 && center.y >= 0 && center.x <= canvas.x && center.y <= canvas.y;
+}
+
+Engine::Object* Driver::Resolve(const std::string& target) const {
+    if (!run || !run->Running()) return nullptr;
+    std::vector<Engine::Object*> matches;
+    auto& world = run->GetWorld();
+    if (IsQuoted(target)) {
+        std::string text = target.substr(1, target.size() - 2);
+        for (auto* label : world.FindAll<Engine::Label>())
+            if (label->Enabled() && label->Text().find(text) != std::string::npos && Visible(label->Owner()))
+                matches.push_back(&label->Owner());
+    } else {
+        auto names = SplitPath(target);
+        for (auto& scene : world.Scenes())
+            scene->Root().Visit(false, [&](const Engine::Object& object) {
+                if (PathMatches(object, names) && Visible(object)) matches.push_back(const_cast<Engine::Object*>(&object));
+                return true;
+            });
+    }
+    auto& interface = run->GetInterface();
+    for (auto* match : matches)
+        if (interface.Reaches(*match, match->Transform().CanvasCenter())) return match;
+    return matches.empty() ? nullptr : matches.front();
+}
+
+json Driver::Until(const std::string& target) {
+    for (int frame = 0; frame < static_cast<int>(60 / FrameSeconds); ++frame) {
+        if (Resolve(target)) return Ok();
+        RunFrames(1);
+    }
+    return Fail(fmt::format("{} did not show within 60 seconds", target));
+}
+
+json Driver::Tap(const std::string& target) {
+    auto* object = Resolve(target);
+    if (!object) return Fail(fmt::format("{} is not visible", target));
+    if (auto* selectable = object->GetInParent<Engine::Selectable>(); selectable && !selectable->IsInteractable())
+        return Fail(fmt::format("{} is disabled", target));
+    glm::vec2 center = object->Transform().CanvasCenter();
+    auto& interface = Run().GetInterface();
+    interface.Layout();
+    if (!interface.Reaches(*object, center)) return Fail(fmt::format("{} is covered", target));
+    interface.PointerDown(0, center);
+    interface.PointerUp(0, center);
+    RunFrames(1);
+    return Ok();
+}
+
+json Driver::Swipe(const std::string& target, const std::string& direction) {
+    auto* object = Resolve(target);
+    if (!object) return Fail(fmt::format("{} is not visible", target));
+    glm::vec2 size = object->Transform().Size();
+    glm::vec2 step{0, 0};
+    if (direction == "left") step = {-size.x * 0.6f, 0};
+    else if (direction == "right") step = {size.x * 0.6f, 0};
+    else if (direction == "up") step = {0, -size.y * 0.6f};
+    else if (direction == "down") step = {0, size.y * 0.6f};
+    else return Fail("swipe goes left, right, up or down");
+    glm::vec2 from = object->Transform().CanvasCenter() - step / 2.0f;
+    auto& interface = Run().GetInterface();
+    interface.PointerDown(0, from);
+    constexpr int steps = 6;
+    for (int i = 1; i <= steps; ++i) {
+        interface.PointerMove(0, from + step * (static_cast<float>(i) / steps));
+        RunFrames(1);
+    }
+    interface.PointerUp(0, from + step);
+    RunFrames(1);
+    return Ok();
+}
+
+json Driver::State() {
+    json state = {{"running", run && run->Running()}, {"state", nullptr},  {"stars", nullptr},
+                  {"tickets", nullptr},                {"variables", nullptr}, {"profile", nullptr},
+                  {"events", nullptr},                 {"links", json::array()}};
+    json texts = json::array(), controls = json::array();
+    if (run && run->Running()) {
+        auto& world = run->GetWorld();
+        auto& interface = run->GetInterface();
+        interface.Layout();
+        for (auto* label : world.FindAll<Engine::Label>())
+            if (label->Enabled() && !label->Text().empty() && Visible(label->Owner())) texts.push_back(label->Text());
+        for (auto* selectable : world.FindAll<Engine::Selectable>()) {
+            auto& object = selectable->Owner();
+            if (!selectable->Enabled() || !selectable->IsInteractable() || !Visible(object)) continue;
+            if (!interface.Reaches(object, object.Transform().CanvasCenter())) continue;
+            std::string path = object.Path();
+            if (auto slash = path.find('/'); slash != std::string::npos) path = path.substr(slash + 1);
+            controls.push_back({{"path", path}, {"label", TextOf(object)}});
+        }
+    }
+    state["texts"] = texts;
+    state["controls"] = controls;
+    state["errors"] = errors;
+    errors.clear();
+    state["ok"] = true;
+    return state;
+}
+
+json Driver::Execute(const std::string& line) {
+    auto words = SplitCommand(line);
+    if (words.empty()) return Ok();
+    const std::string& command = words[0];
+    auto need = [&](std::size_t count) {
+        if (words.size() != count + 1)
+            throw Engine::Error(fmt::format("{} takes {} argument{}", command, count, count == 1 ? "" : "s"));
+    };
+    try {
+        if (command == "launch") return need(0), Launch();
+        if (command == "quit") return need(0), Run(), EndRun(false), Ok();
+        if (command == "kill") return need(0), Run(), EndRun(true), Ok();
+        if (command == "blur") return need(0), Run().LoseFocus(), RunFrames(1), Ok();
+        if (command == "focus") return need(0), Run().GainFocus(), RunFrames(1), Ok();
+        if (command == "pause") return need(0), Run().Pause(), Ok();
+        if (command == "resume") return need(0), Run().Resume(), RunFrames(1), Ok();
+        if (command == "wait") return need(1), Wait(std::stod(words[1]));
+        if (command == "until") return need(1), Run(), Until(words[1]);
+        if (command == "expect") {
+            need(1);
+            return Resolve(words[1]) ? Ok() : Fail(fmt::format("{} is not visible", words[1]));
+        }
+        if (command == "expect-no") {
+            need(1);
+            return Resolve(words[1]) ? Fail(fmt::format("{} is visible", words[1])) : Ok();
+        }
+        if (command == "tap") return need(1), Tap(words[1]);
+        if (command == "swipe") return need(2), Swipe(words[1], words[2]);
+        if (command == "touches") {
+            need(1);
+            int count = std::stoi(words[1]);
+            if (count < 0 || count > 10) return Fail("touches takes 0 to 10 fingers");
+            Run().GetInterface().SetExtraTouches(count);
+            RunFrames(1);
+            Run().GetInterface().SetExtraTouches(0);
+            return Ok();
+        }
+        if (command == "shot") return need(1), Run().Screenshot(words[1]), Ok();
+        if (command == "state") return need(0), State();
+        return Fail(fmt::format("Unknown command \"{}\"", command));
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
+}
+
+} // namespace Verelta::Drive

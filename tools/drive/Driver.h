@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/Launch.h"
+#include "engine/host/Application.h"
+#include "engine/host/Host.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Verelta::Drive {
+
+struct Options {
+    Folders folders;
+    std::string now;      ///< the simulated clock's start, ISO 8601 (empty: the real time)
+    std::string language; ///< the device's language (empty: the system's)
+    glm::ivec2 size{540, 960};
+};
+
+/// Plays the real game without a window, on a simulated clock, one command at a time.
+class Driver {
+public:
+    explicit Driver(Options options);
+    ~Driver();
+
+    /// Runs one command line and answers it as a JSON object with "ok".
+    nlohmann::json Execute(const std::string& line);
+
+    static constexpr double FrameSeconds = 1.0 / 60;
+
+private:
+    nlohmann::json Launch();
+    nlohmann::json Wait(double seconds);
+    nlohmann::json Until(const std::string& target);
+    nlohmann::json Tap(const std::string& target);
+    nlohmann::json Swipe(const std::string& target, const std::string& direction);
+    nlohmann::json State();
+
+    void RunFrames(int count);
+    void EndRun(bool kill);
+    Engine::Application& Run();
+
+    /// The object a target names, or null; the first a finger can reach among several.
+    Engine::Object* Resolve(const std::string& target) const;
+    bool Visible(const Engine::Object& object) const;
+
+    Options options;
+    Engine::Host host;
+    std::unique_ptr<Engine::DataFolderLock> lock;
+    std::unique_ptr<Engine::Application> run;
+    std::vector<std::string> errors;
+    int logListener = 0;
+};
+
+/// Splits a command line into words; a word in double quotes keeps its blanks and its quotes.
+std::vector<std::string> SplitCommand(const std::string& line);
+
+} // namespace Verelta::Drive
