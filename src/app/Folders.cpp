@@ -16,7 +16,8 @@ std::filesystem::path ExecutableFolder() {
 }
 
 std::filesystem::path DefaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "verelta";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "verelta";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "verelta";
     throw Engine::Error("No data folder: set XDG_DATA_HOME or HOME, or pass --data DIR");
@@ -39,7 +40,8 @@ Folders ResolveFolders(const std::optional<std::filesystem::path>& data,
     RequireWritable(folders.data);
     folders.content = std::filesystem::absolute(content.value_or(ExecutableFolder() / "content"));
     if (!std::filesystem::is_directory(folders.content))
-        throw Engine::Error(fmt::format("Missing content: {} (build it, or pass --content DIR)", folders.content.string()));
+        throw Engine::Error(
+            fmt::format("Missing content: {} (build it, or pass --content DIR)", folders.content.string()));
     folders.cloud = std::filesystem::absolute(cloud.value_or(folders.data / "cloud.sqlite"));
     return folders;
 }

@@ -1,0 +1,14 @@
+#include "app/Launch.h"
+#include "scenes/Scenes.h"
+
+#include "engine/host/Application.h"
+
+namespace Verelta {
+
+void Assemble(Engine::Application& application) {
+    auto& world = application.GetWorld();
+    Scenes::RegisterAll(world);
+    world.LoadSceneNow(Scenes::LoadingScreen);
+}
+
+} // namespace Verelta
