@@ -214,8 +214,10 @@ TEST(TweenSequence, JoinInsertAndCallbacksKeepTheirPlaces) {
     frames.Run(2, 0.125);
     EXPECT_FLOAT_EQ(b, 0.5f);
     EXPECT_EQ(c, 0);
-    frames.Run(10, 0.125);
-    EXPECT_EQ((std::vector<float>{a, b, c}), (std::vector<float>{1, 1, 1}));
+    frames.Run(3, 0.125);
+    b = 7; // a finished step leaves its target alone
+    frames.Run(7, 0.125);
+    EXPECT_EQ((std::vector<float>{a, b, c}), (std::vector<float>{1, 7, 1}));
     EXPECT_EQ(trace, (std::vector<std::string>{"a begins 0.125", "b begins 0.125", "c begins 0.25",
                                                "half 0.5", "one 1", "end 1.5", "complete 1.5"}));
 }

@@ -23,11 +23,11 @@ PassPoint Animation::Locate(double timeAfterDelay) const {
     return {pass, std::clamp((t - static_cast<double>(pass) * length) / length, 0.0, 1.0)};
 }
 
-void Animation::MoveInto(Animation& owner) {
-    sequence = owner.weak_from_this();
+void Animation::MoveInto(Animation& sequence) {
+    owner = sequence.weak_from_this();
     inSequence = true;
     for (auto& waiting : awaiters)
-        owner.awaiters.push_back(std::move(waiting));
+        sequence.awaiters.push_back(std::move(waiting));
     awaiters.clear();
 }
 
@@ -43,58 +43,38 @@ void Animation::Guarded(Body body) {
     }
 }
 
-void Animation::Render() {
-    struct Flag {
-        bool& value;
-        ~Flag() { value = false; }
-    } flag{rendering};
-    rendering = true;
-    Seek(elapsed);
-}
-
 void Animation::Advance(double seconds) {
     if (ended || inSequence || paused) return;
     Guarded([&] {
         if (LinkBroken()) return End(false);
         started = true;
         elapsed = std::min(elapsed + std::max(0.0, seconds), Span());
-        Render();
-        if (completeRequested) {
-            FinishNow();
-        } else if (!ended && elapsed >= Span()) {
-            End(true);
-        }
+        Seek(elapsed);
+        if (!ended && elapsed >= Span()) End(true);
     });
 }
 
 void Animation::Complete() {
-    if (ended || inSequence) return;
-    // Asked from one of its own callbacks: jumping now would run the rest of the pass inside it.
-    if (rendering) {
-        completeRequested = true;
-        return;
-    }
-    Guarded([&] { FinishNow(); });
-}
-
-void Animation::FinishNow() {
-    completeRequested = false;
-    if (ended) return;
-    if (LinkBroken()) return End(false);
-    if (loops == InfiniteLoops) {
-        auto pass = Locate(elapsed - delay).pass;
-        loops = static_cast<int>(std::min<std::int64_t>(pass + 1, std::numeric_limits<int>::max()));
-    }
-    started = true;
-    elapsed = Span();
-    Render();
-    End(true);
+    // Also from its own callbacks: the render that ran them stops once this has ended. A setter that
+    // completes its own tween is not asked twice.
+    if (ended || inSequence || finishing) return;
+    finishing = true;
+    Guarded([&] {
+        if (LinkBroken()) return End(false);
+        if (loops == InfiniteLoops) {
+            auto pass = Locate(elapsed - delay).pass;
+            loops = static_cast<int>(std::min<std::int64_t>(pass + 1, std::numeric_limits<int>::max()));
+        }
+        started = true;
+        elapsed = Span();
+        Seek(elapsed);
+        End(true);
+    });
 }
 
 void Animation::End(bool completed) {
     if (ended) return;
     ended = true;
-    completeRequested = false;
     auto callback = std::move(completed ? onComplete : onKill);
     onComplete = {};
     onKill = {};

@@ -68,7 +68,7 @@ public:
     /// Makes this a step of `sequence`, which from then on plays it and is awaited in its place.
     void MoveInto(Animation& sequence);
     bool InSequence() const { return inSequence; }
-    std::shared_ptr<Animation> Sequence() const { return sequence.lock(); }
+    std::shared_ptr<Animation> Owner() const { return owner.lock(); }
 
     /// Moves a top-level animation on by one frame of its clock.
     void Advance(double seconds);
@@ -88,17 +88,14 @@ protected:
 private:
     template <typename Body>
     void Guarded(Body body);
-    void Render();
-    void FinishNow();
     void End(bool completed);
 
-    std::weak_ptr<Animation> sequence;
+    std::weak_ptr<Animation> owner; // the sequence, for a step
     bool inSequence = false;
     bool begun = false;
     bool started = false;
     bool ended = false;
-    bool rendering = false;
-    bool completeRequested = false;
+    bool finishing = false;
     double elapsed = 0;
     std::vector<std::weak_ptr<Task<>::State>> awaiters;
 };

@@ -62,13 +62,10 @@ public:
 
 private:
     T At(double progress) const {
-        // The ends are exact: adding the difference back would be off in the last bit.
-        if (punch)
-            return progress == 0 || progress == 1
-                       ? start
-                       : start + end * static_cast<float>(PunchOffset(progress, *punch));
-        if (progress == 0) return start;
+        // The ends are exact: adding the difference back could miss them in the last bit.
+        if (progress == 0 || (punch && progress == 1)) return start;
         if (progress == 1) return end;
+        if (punch) return start + end * static_cast<float>(PunchOffset(progress, *punch));
         return start + (end - start) * static_cast<float>(progress);
     }
 
@@ -120,7 +117,7 @@ std::shared_ptr<Animation> TweenHandle<Self>::OwnAnimation(const char* rule) con
 template <typename Self>
 std::shared_ptr<Animation> TweenHandle<Self>::Player() const {
     auto locked = animation.lock();
-    return locked && locked->InSequence() ? locked->Sequence() : locked;
+    return locked && locked->InSequence() ? locked->Owner() : locked;
 }
 
 template <typename Self>
