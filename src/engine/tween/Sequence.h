@@ -33,7 +33,7 @@ public:
     Sequence& InsertCallback(double time, std::function<void()> callback);
 
 private:
-    explicit Sequence(std::shared_ptr<Detail::Animation> animation) : TweenHandle(std::move(animation)) {}
+    explicit Sequence(const std::shared_ptr<Detail::Animation>& animation) : TweenHandle(animation) {}
     /// The sequence to add steps to; raises once it has started.
     std::shared_ptr<Detail::SequenceAnimation> Building() const;
 };

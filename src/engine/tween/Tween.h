@@ -55,7 +55,7 @@ public:
 
 protected:
     TweenHandle() = default;
-    explicit TweenHandle(std::shared_ptr<Animation> animation) : animation(std::move(animation)) {}
+    explicit TweenHandle(const std::shared_ptr<Animation>& animation) : animation(animation) {}
 
     /// The animation, or null once it has gone; raises, quoting `rule`, when it is a sequence step.
     std::shared_ptr<Animation> OwnAnimation(const char* rule) const;
@@ -83,7 +83,7 @@ Tween NewTween(std::function<T()> getter, std::function<void(T)> setter, T end, 
 class Tween : public Detail::TweenHandle<Tween> {
 public:
     Tween() = default;
-    explicit Tween(std::shared_ptr<Detail::Animation> animation) : TweenHandle(std::move(animation)) {}
+    explicit Tween(const std::shared_ptr<Detail::Animation>& animation) : TweenHandle(animation) {}
 
     /// Rounds every value it writes to whole numbers.
     Tween& SetSnapping(bool snap);
