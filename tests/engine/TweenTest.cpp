@@ -243,6 +243,23 @@ TEST(TweenSequence, LoopsRewindOrPlayBackwards) {
     }
 }
 
+TEST(TweenSequence, ALongSuspensionDoesNotReplayEveryPass) {
+    Frames frames;
+    Values v;
+    int passes = 0;
+    auto pulse = Sequence::Create()
+                     .Append(v.X(10, 0.5))
+                     .Append(v.Y(10, 0.5))
+                     .AppendCallback([&] { ++passes; })
+                     .SetLoops(InfiniteLoops, LoopType::Yoyo)
+                     .SetUpdate(TimeKind::Unscaled);
+    frames.Run(1, 10000.25);
+    EXPECT_LT(passes, 100);
+    // A quarter into a forward pass: the second step has not begun again, so it stands at its start.
+    EXPECT_EQ(glm::vec2(v.x, v.y), glm::vec2(5, 0));
+    EXPECT_TRUE(pulse.IsPlaying());
+}
+
 TEST(TweenSequence, ZeroLengthCompletesOnItsFirstUpdate) {
     Frames frames;
     Values v;

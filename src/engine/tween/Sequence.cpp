@@ -44,10 +44,9 @@ public:
         while (pass < point.pass) {
             PlayPass(1);
             if (Ended()) return;
-            ++pass;
-            // A long suspension on unscaled time must not replay every pass of an endless pulse. An
-            // even number is skipped so that a yoyo keeps its direction.
-            if (auto excess = point.pass - pass - MaxCatchUpPasses; excess > 0) pass += excess - excess % 2;
+            // A long suspension on unscaled time must not replay every pass of an endless pulse: only
+            // the last few play, each of them whole.
+            pass = std::max(pass + 1, point.pass - MaxCatchUpPasses);
             StartPass();
             if (Ended()) return;
         }
