@@ -190,3 +190,18 @@ TEST(Task, AGroupKillsItsTasksAndWhatTheyAwait) {
     frames.Run(120);
     EXPECT_EQ(trace, std::vector<std::string>{"released"});
 }
+
+TEST(Task, ACompletionHandsItsResultToWhoeverAwaits) {
+    TaskCompletion<int> completion;
+    auto doubled = [](Task<int> value) -> Task<int> { co_return 2 * co_await value; }(completion.GetTask());
+    EXPECT_FALSE(doubled.IsCompleted());
+    completion.SetResult(21);
+    completion.SetResult(5); // only the first outcome counts
+    ASSERT_TRUE(doubled.IsSucceeded());
+    EXPECT_EQ(doubled.Result(), 42);
+
+    TaskCompletion<> cancelled;
+    auto waiting = [](Task<> inner) -> Task<> { co_await inner; }(cancelled.GetTask());
+    cancelled.SetCancelled();
+    EXPECT_TRUE(waiting.IsCancelled());
+}

@@ -68,6 +68,7 @@ void Stage::Frame(double seconds) {
     assets->Poll();
     world.Update();
     scheduler.RunDue();
+    tweens.Update(scheduler.DeltaTime(TimeKind::Scaled), scheduler.DeltaTime(TimeKind::Unscaled));
     interface.Layout();
     world.EndFrame();
 }

@@ -4,6 +4,7 @@
 #include "engine/host/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/tasks/Scheduler.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Interface.h"
 
 #include <filesystem>
@@ -48,6 +49,7 @@ public:
     const std::filesystem::path& ContentRoot() const { return content.Path(); }
 
     Scheduler scheduler;
+    TweenManager tweens;
     World world;
     Interface interface{world};
     std::unique_ptr<Renderer> renderer;

@@ -10,7 +10,7 @@ namespace Engine {
 class Connection {
 public:
     Connection() = default;
-    explicit Connection(sigc::connection connection) : connection(std::move(connection)) {}
+    explicit Connection(const sigc::connection& connection) : connection(connection) {}
 
     void Disconnect() { connection.disconnect(); }
     bool Connected() const { return connection.connected(); }

@@ -11,6 +11,7 @@ Application::Application(Host& host, Options runOptions)
     : host(host), options(std::move(runOptions)), previous(current) {
     current = this;
     scheduler = std::make_unique<Scheduler>();
+    tweens = std::make_unique<TweenManager>();
     world = std::make_unique<World>();
     world->SetCanvasSize(host.CanvasSize());
     interface = std::make_unique<Interface>(*world);
@@ -24,6 +25,7 @@ Application::~Application() {
     interface.reset();
     world.reset();
     KillAllTasks();
+    tweens.reset();
     assets.reset();
     scheduler.reset();
     if (current == this) current = previous;
@@ -99,6 +101,7 @@ void Application::Frame() {
         World::Guard("A poller", poll);
     world->Update();
     scheduler->RunDue();
+    tweens->Update(scheduler->DeltaTime(TimeKind::Scaled), scheduler->DeltaTime(TimeKind::Unscaled));
     world->EndFrame();
     if (quitRequested) {
         Quit();

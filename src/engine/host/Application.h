@@ -4,6 +4,7 @@
 #include "engine/host/Host.h"
 #include "engine/scene/World.h"
 #include "engine/tasks/Scheduler.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Interface.h"
 
 #include <filesystem>
@@ -76,6 +77,7 @@ private:
     Host& host;
     Options options;
     std::unique_ptr<Scheduler> scheduler;
+    std::unique_ptr<TweenManager> tweens;
     std::unique_ptr<World> world;
     std::unique_ptr<Interface> interface;
     std::unique_ptr<Assets> assets;

@@ -258,6 +258,49 @@ inline Task<void> Promise<void>::get_return_object() {
 }
 } // namespace Detail
 
+/// A task that code completes by hand: the bridge from callbacks to awaiting.
+template <typename T = void>
+class TaskCompletion {
+public:
+    using State = Detail::TaskState<T>;
+
+    TaskCompletion() : state(std::make_shared<State>()) {}
+
+    Task<T> GetTask() const { return Task<T>(state); }
+    bool IsDone() const { return state->Done(); }
+
+    template <typename U>
+        requires(!std::is_void_v<T>)
+    void SetResult(U&& value) {
+        if (state->Done()) return;
+        state->value.emplace(std::forward<U>(value));
+        Finish(TaskStatus::Succeeded);
+    }
+    void SetResult()
+        requires std::is_void_v<T>
+    {
+        if (!state->Done()) Finish(TaskStatus::Succeeded);
+    }
+    void SetException(std::exception_ptr error) {
+        if (state->Done()) return;
+        state->Fail(error);
+        Resume();
+    }
+    void SetCancelled() { SetException(std::make_exception_ptr(CancelledError())); }
+
+private:
+    void Finish(TaskStatus status) {
+        state->status = status;
+        Resume();
+    }
+    void Resume() {
+        auto keep = state;
+        if (auto next = keep->Complete()) next.resume();
+    }
+
+    std::shared_ptr<State> state;
+};
+
 /// Lets a task run on with nobody awaiting it; its error is reported.
 template <typename T>
 void Forget(Task<T> task) {
