@@ -115,7 +115,7 @@ TEST(AudioGain, DecibelsToGain) {
         double decibels, gain;
     };
     for (auto [decibels, gain] : {Case{0, 1}, Case{-20, 0.1}, Case{-40, 0.01}, Case{-6.0206, 0.5},
-                                  Case{-79.9, 1.0139e-4}, Case{-80, 0}, Case{-200, 0}})
+                                  Case{-79.9, 1.0116e-4}, Case{-80, 0}, Case{-200, 0}})
         EXPECT_NEAR(DecibelsToGain(decibels), gain, 1e-6) << decibels << " dB";
 }
 

@@ -125,6 +125,7 @@ void Audio::OpenDevice() {
 std::string Audio::OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return fmt::format("SDL audio did not start: {}", SDL_GetError());
+    // 1024 frames a buffer: about 23 ms from a call to the ear.
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 1024) != 0) {
         std::string reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -30,9 +30,10 @@ double DecibelsToGain(double decibels);
 using SoundId = int;
 
 /// Music and sound effects, mixed through groups whose volumes are exposed parameters in decibels.
-/// One per run; Current() finds it. It keeps its own timeline on the unscaled clock, so what plays,
-/// the fades and the volumes are the same whether or not a sound device is there: without one it
-/// plays silently.
+/// One per run, on the main thread; Current() finds it. It starts SDL's audio itself. It keeps its
+/// own timeline on the unscaled clock, so what plays, the fades and the volumes are the same whether
+/// or not a sound device is there: without one it plays silently. A fade that a later call replaces
+/// or drops completes at that call, and every fade completes when the Audio goes.
 class Audio {
 public:
     explicit Audio(Assets& assets);
@@ -61,20 +62,23 @@ public:
 
     /// Starts a track by asset key (".ogg" assumed without an extension), fading in from silence.
     /// A different track that plays fades out first over the same time; the same track plays on
-    /// and only moves to the new volume. Completes when the new track has faded in.
+    /// and only moves to the new volume. Completes when the new track has faded in. A file that is
+    /// missing or does not decode faults the task, naming its path, and leaves what plays alone.
     Task<> PlayMusic(std::string key, bool loop = true, double fadeInSeconds = 0, double volume = 1);
     /// Fades the track out and stops it; completes when it is silent.
     Task<> StopMusic(double fadeOutSeconds = 0);
     /// The track that plays or is about to, empty when none; not one that is fading out to stop.
     std::string CurrentMusic() const;
-    /// Whether any track is heard, one fading out included.
+    /// Whether a track plays, one fading out included.
     bool IsMusicPlaying() const { return music.has_value(); }
     /// The gain applied to the music now: its fade and volume times its group's gain.
     double MusicGain() const { return music ? music->gain : 0; }
 
     // Sound effects: several at once, each in a group.
 
-    /// Plays an effect by asset key once; the oldest stops when too many play.
+    /// Plays an effect by asset key once, in the group at that full path; the oldest stops when too
+    /// many play. Decoded effects are kept for the run. Raises for a file that is missing or does
+    /// not decode, naming its path.
     SoundId PlaySound(std::string key, double volume = 1, std::string group = "Master/SFX");
     /// Fades out every effect that plays and stops them; completes when all are silent.
     Task<> StopSounds(double fadeOutSeconds = 0);
