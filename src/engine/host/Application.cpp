@@ -16,6 +16,7 @@ Application::Application(Host& host, Options runOptions)
     world->SetCanvasSize(host.CanvasSize());
     interface = std::make_unique<Interface>(*world);
     assets = std::make_unique<Assets>(options.content, &host.GetRenderer());
+    audio = std::make_unique<Audio>(*assets);
     lastFrame = host.Seconds();
 }
 
@@ -26,6 +27,7 @@ Application::~Application() {
     world.reset();
     KillAllTasks();
     tweens.reset();
+    audio.reset();
     assets.reset();
     scheduler.reset();
     if (current == this) current = previous;
@@ -96,6 +98,7 @@ void Application::Frame() {
     }
     scheduler->BeginFrame(elapsed + suspended, suspended);
     suspended = 0;
+    audio->Update();
     assets->Poll();
     for (auto& poll : pollers)
         World::Guard("A poller", poll);

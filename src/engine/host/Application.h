@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
 #include "engine/host/Host.h"
 #include "engine/scene/World.h"
 #include "engine/tasks/Scheduler.h"
@@ -62,6 +63,7 @@ public:
     World& GetWorld() { return *world; }
     Interface& GetInterface() { return *interface; }
     Assets& GetAssets() { return *assets; }
+    Audio& GetAudio() { return *audio; }
     Scheduler& GetScheduler() { return *scheduler; }
     const Options& GetOptions() const { return options; }
 
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<World> world;
     std::unique_ptr<Interface> interface;
     std::unique_ptr<Assets> assets;
+    std::unique_ptr<Audio> audio;
     std::vector<std::function<void()>> pollers;
     bool running = true;
     bool paused = false;
