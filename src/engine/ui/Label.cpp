@@ -84,18 +84,10 @@ std::string LowerCase(std::string_view name) {
     return lower;
 }
 
-/// Where the canvas lands on the output, as the renderer maps it when it begins a frame.
-struct OutputMapping {
-    float pixelsPerUnit = 1;
-    glm::vec2 offset{0, 0};
-};
+using OutputMapping = Renderer::Mapping;
 
 OutputMapping MappingOf(const Renderer* renderer, glm::vec2 canvasSize) {
-    if (!renderer || canvasSize.x <= 0 || canvasSize.y <= 0) return {};
-    glm::vec2 output = renderer->OutputSize();
-    float scale = std::min(output.x / canvasSize.x, output.y / canvasSize.y);
-    if (!(scale > 0)) return {}; // a minimised window: measure as if at one pixel a unit
-    return {scale, (output - canvasSize * scale) / 2.0f};
+    return renderer ? renderer->MappingFor(canvasSize) : OutputMapping{};
 }
 
 bool IsPlainTranslation(const glm::mat3& m) {
