@@ -1,11 +1,15 @@
 #include "engine/base/DateTime.h"
+#include "TestSupport.h"
 #include "engine/base/Error.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
 using namespace Engine;
+using Engine::Testing::ErrorText;
+using Engine::Testing::FixedClock;
 
 namespace {
 
@@ -15,13 +19,6 @@ constexpr auto Local = DateTimeKind::Local;
 constexpr auto Unspecified = DateTimeKind::Unspecified;
 
 const TimeZone PlusThree = TimeZone::Fixed(TimeSpan::FromHours(3));
-
-struct FixedClock final : Clock {
-    DateTime now;
-    TimeZone zone = TimeZone::Utc();
-    DateTime UtcNow() const override { return now; }
-    TimeZone Zone() const override { return zone; }
-};
 
 } // namespace
 
@@ -109,12 +106,8 @@ TEST(DateTime, ConvertsThroughAZoneWithItsChangesOfOffset) {
 
     EXPECT_THROW(DateTime::MaxValue().WithKind(Utc).ToLocalTime(PlusThree), PreconditionError);
     EXPECT_THROW(TimeZone::Fixed(TimeSpan::FromHours(15)), PreconditionError);
-    try {
-        (void)TimeZone::Named("Mars/Olympus");
-        FAIL() << "an unknown zone was accepted";
-    } catch (const Error& error) {
-        EXPECT_NE(std::string(error.what()).find("Mars/Olympus"), std::string::npos);
-    }
+    EXPECT_THAT(ErrorText([] { (void)TimeZone::Named("Mars/Olympus"); }),
+                testing::HasSubstr("\"Mars/Olympus\""));
 }
 
 TEST(DateTime, BinaryFormPacksTheKindAndKeepsTheInstantOfALocalTime) {
@@ -173,12 +166,8 @@ TEST(DateTime, ParsesIsoAndInvariantTextsWithTheKindTheyState) {
                             "13/01/2025 00:00:00", "2026-03-01T10:00:00+15:00", "2026-03-01T10:00:00.",
                             "2026-03-01T10:00:00 UTC", "03/07/2025 14:05:09Z", "0001-01-01T00:00:00+01:00"}) {
         EXPECT_FALSE(DateTime::TryParse(bad, PlusThree).has_value()) << bad;
-        try {
-            (void)DateTime::Parse(bad, PlusThree);
-        } catch (const Error& error) {
-            EXPECT_NE(std::string(error.what()).find(std::string("\"") + bad + "\""), std::string::npos)
-                << error.what();
-        }
+        EXPECT_THAT(ErrorText([&] { (void)DateTime::Parse(bad, PlusThree); }),
+                    testing::HasSubstr(std::string("\"") + bad + "\""));
     }
 }
 
