@@ -5,7 +5,11 @@
 namespace Verelta::Widgets {
 
 Place Fill(float left, float top, float right, float bottom) {
-    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {(left - right) / 2, (top - bottom) / 2}, {-(left + right), -(top + bottom)}};
+    return {{0, 0},
+            {1, 1},
+            {0.5f, 0.5f},
+            {(left - right) / 2, (top - bottom) / 2},
+            {-(left + right), -(top + bottom)}};
 }
 
 Place Top(float height, float top, float sideMargin) {
@@ -16,9 +20,13 @@ Place Bottom(float height, float bottom, float sideMargin) {
     return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -bottom}, {-2 * sideMargin, height}};
 }
 
-Place Center(glm::vec2 size, glm::vec2 offset) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size}; }
+Place Center(glm::vec2 size, glm::vec2 offset) {
+    return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size};
+}
 
-Place At(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) { return {anchor, anchor, anchor, offset, size}; }
+Place At(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
+    return {anchor, anchor, anchor, offset, size};
+}
 
 Engine::Object& Node(Engine::Object& parent, std::string name, const Place& place) {
     auto& object = parent.AddChild(std::move(name));
@@ -71,8 +79,8 @@ Engine::Label& Text(Engine::Object& parent, std::string name, const TextStyle& s
 
 namespace {
 
-Engine::Button& CaptionedButton(Engine::Object& parent, std::string name, const Place& place, std::string caption,
-                                const std::string& key, glm::vec4 textColor) {
+Engine::Button& CaptionedButton(Engine::Object& parent, std::string name, const Place& place,
+                                std::string caption, const std::string& key, glm::vec4 textColor) {
     auto& object = Node(parent, std::move(name), place);
     auto& face = object.Add<Engine::Image>();
     face.SetSpriteKey(key);
@@ -88,21 +96,26 @@ Engine::Button& CaptionedButton(Engine::Object& parent, std::string name, const 
 
 } // namespace
 
-Engine::Button& PrimaryButton(Engine::Object& parent, std::string name, const Place& place, std::string caption) {
+Engine::Button& PrimaryButton(Engine::Object& parent, std::string name, const Place& place,
+                              std::string caption) {
     return CaptionedButton(parent, std::move(name), place, std::move(caption), "UI/button_gold", Theme::Ink);
 }
 
-Engine::Button& SecondaryButton(Engine::Object& parent, std::string name, const Place& place, std::string caption) {
-    return CaptionedButton(parent, std::move(name), place, std::move(caption), "UI/button_teal", Theme::Cream);
+Engine::Button& SecondaryButton(Engine::Object& parent, std::string name, const Place& place,
+                                std::string caption) {
+    return CaptionedButton(parent, std::move(name), place, std::move(caption), "UI/button_teal",
+                           Theme::Cream);
 }
 
-Engine::Button& IconButton(Engine::Object& parent, std::string name, const std::string& icon, const Place& place) {
+Engine::Button& IconButton(Engine::Object& parent, std::string name, const std::string& icon,
+                           const Place& place) {
     auto& object = Node(parent, std::move(name), place);
     auto& face = object.Add<Engine::Image>();
     face.SetSpriteKey("UI/circle");
     auto& button = object.Add<Engine::Button>();
     button.targetGraphic = &face;
-    Picture(object, "icon", icon, Fill(place.size.x * 0.22f, place.size.y * 0.22f, place.size.x * 0.22f, place.size.y * 0.22f));
+    Picture(object, "icon", icon,
+            Fill(place.size.x * 0.22f, place.size.y * 0.22f, place.size.x * 0.22f, place.size.y * 0.22f));
     return button;
 }
 

@@ -69,10 +69,13 @@ Engine::Image& Block(Engine::Object& parent, std::string name, glm::vec4 color, 
 Engine::Label& Text(Engine::Object& parent, std::string name, const TextStyle& style, const Place& place,
                     std::string text = {});
 /// The gold main action with a caption.
-Engine::Button& PrimaryButton(Engine::Object& parent, std::string name, const Place& place, std::string caption);
+Engine::Button& PrimaryButton(Engine::Object& parent, std::string name, const Place& place,
+                              std::string caption);
 /// The teal second action.
-Engine::Button& SecondaryButton(Engine::Object& parent, std::string name, const Place& place, std::string caption);
+Engine::Button& SecondaryButton(Engine::Object& parent, std::string name, const Place& place,
+                                std::string caption);
 /// A round icon button (close, arrows, plus).
-Engine::Button& IconButton(Engine::Object& parent, std::string name, const std::string& icon, const Place& place);
+Engine::Button& IconButton(Engine::Object& parent, std::string name, const std::string& icon,
+                           const Place& place);
 
 } // namespace Verelta::Widgets

@@ -17,6 +17,8 @@ Application::Application(Host& host, Options runOptions)
     interface = std::make_unique<Interface>(*world);
     assets = std::make_unique<Assets>(options.content, &host.GetRenderer());
     audio = std::make_unique<Audio>(*assets);
+    disk = std::make_unique<Disk>();
+    web = std::make_unique<Web>();
     lastFrame = host.Seconds();
 }
 
@@ -27,6 +29,8 @@ Application::~Application() {
     world.reset();
     KillAllTasks();
     tweens.reset();
+    web.reset();
+    disk.reset();
     audio.reset();
     assets.reset();
     scheduler.reset();
@@ -100,6 +104,7 @@ void Application::Frame() {
     suspended = 0;
     audio->Update();
     assets->Poll();
+    web->Poll();
     for (auto& poll : pollers)
         World::Guard("A poller", poll);
     world->Update();
