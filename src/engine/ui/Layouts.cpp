@@ -153,6 +153,8 @@ void LinearLayoutGroup::Arrange(Rect inner) {
 }
 
 int GridLayoutGroup::Columns(float innerWidth) const {
+    Require(cellSize.x >= 0 && cellSize.y >= 0, "{}: a grid's cells cannot be {}x{}", Path(), cellSize.x,
+            cellSize.y);
     if (columnCount > 0) return columnCount;
     float step = cellSize.x + spacing.x;
     if (step <= 0) return 1;
@@ -160,8 +162,6 @@ int GridLayoutGroup::Columns(float innerWidth) const {
 }
 
 glm::vec2 GridLayoutGroup::PreferredSize() const {
-    Require(cellSize.x >= 0 && cellSize.y >= 0, "{}: a grid's cells cannot be {}x{}", Path(), cellSize.x,
-            cellSize.y);
     int count = static_cast<int>(LayoutChildren(Owner()).size());
     float width = Transform().Size().x;
     int columns = Columns(width - padding.left - padding.right);
