@@ -16,7 +16,9 @@ using nlohmann::json;
 json Ok() { return json{{"ok", true}}; }
 json Fail(std::string error) { return json{{"ok", false}, {"error", std::move(error)}}; }
 
-bool IsQuoted(const std::string& word) { return word.size() >= 2 && word.front() == '"' && word.back() == '"'; }
+bool IsQuoted(const std::string& word) {
+    return word.size() >= 2 && word.front() == '"' && word.back() == '"';
+}
 
 std::vector<std::string> SplitPath(const std::string& path) {
     std::vector<std::string> names;
@@ -91,7 +93,8 @@ json Driver::Launch() {
     if (run && run->Running()) return Fail("A run is going already");
     run.reset();
     lock = std::make_unique<Engine::DataFolderLock>(options.folders.data);
-    run = std::make_unique<Engine::Application>(host, Engine::Application::Options{options.folders.content, options.folders.data});
+    run = std::make_unique<Engine::Application>(
+        host, Engine::Application::Options{options.folders.content, options.folders.data});
     Assemble(*run);
     RunFrames(1);
     return Ok();
@@ -136,7 +139,8 @@ Engine::Object* Driver::Resolve(const std::string& target) const {
         auto names = SplitPath(target);
         for (auto& scene : world.Scenes())
             scene->Root().Visit(false, [&](const Engine::Object& object) {
-                if (PathMatches(object, names) && Visible(object)) matches.push_back(const_cast<Engine::Object*>(&object));
+                if (PathMatches(object, names) && Visible(object))
+                    matches.push_back(const_cast<Engine::Object*>(&object));
                 return true;
             });
     }
@@ -157,7 +161,8 @@ json Driver::Until(const std::string& target) {
 json Driver::Tap(const std::string& target) {
     auto* object = Resolve(target);
     if (!object) return Fail(fmt::format("{} is not visible", target));
-    if (auto* selectable = object->GetInParent<Engine::Selectable>(); selectable && !selectable->IsInteractable())
+    if (auto* selectable = object->GetInParent<Engine::Selectable>();
+        selectable && !selectable->IsInteractable())
         return Fail(fmt::format("{} is disabled", target));
     glm::vec2 center = object->Transform().CanvasCenter();
     auto& interface = Run().GetInterface();
@@ -174,11 +179,16 @@ json Driver::Swipe(const std::string& target, const std::string& direction) {
     if (!object) return Fail(fmt::format("{} is not visible", target));
     glm::vec2 size = object->Transform().Size();
     glm::vec2 step{0, 0};
-    if (direction == "left") step = {-size.x * 0.6f, 0};
-    else if (direction == "right") step = {size.x * 0.6f, 0};
-    else if (direction == "up") step = {0, -size.y * 0.6f};
-    else if (direction == "down") step = {0, size.y * 0.6f};
-    else return Fail("swipe goes left, right, up or down");
+    if (direction == "left")
+        step = {-size.x * 0.6f, 0};
+    else if (direction == "right")
+        step = {size.x * 0.6f, 0};
+    else if (direction == "up")
+        step = {0, -size.y * 0.6f};
+    else if (direction == "down")
+        step = {0, size.y * 0.6f};
+    else
+        return Fail("swipe goes left, right, up or down");
     glm::vec2 from = object->Transform().CanvasCenter() - step / 2.0f;
     auto& interface = Run().GetInterface();
     interface.PointerDown(0, from);
@@ -193,16 +203,22 @@ json Driver::Swipe(const std::string& target, const std::string& direction) {
 }
 
 json Driver::State() {
-    json state = {{"running", run && run->Running()}, {"state", nullptr},  {"stars", nullptr},
-                  {"tickets", nullptr},                {"variables", nullptr}, {"profile", nullptr},
-                  {"events", nullptr},                 {"links", json::array()}};
+    json state = {{"running", run && run->Running()},
+                  {"state", nullptr},
+                  {"stars", nullptr},
+                  {"tickets", nullptr},
+                  {"variables", nullptr},
+                  {"profile", nullptr},
+                  {"events", nullptr},
+                  {"links", json::array()}};
     json texts = json::array(), controls = json::array();
     if (run && run->Running()) {
         auto& world = run->GetWorld();
         auto& interface = run->GetInterface();
         interface.Layout();
         for (auto* label : world.FindAll<Engine::Label>())
-            if (label->Enabled() && !label->Text().empty() && Visible(label->Owner())) texts.push_back(label->Text());
+            if (label->Enabled() && !label->Text().empty() && Visible(label->Owner()))
+                texts.push_back(label->Text());
         for (auto* selectable : world.FindAll<Engine::Selectable>()) {
             auto& object = selectable->Owner();
             if (!selectable->Enabled() || !selectable->IsInteractable() || !Visible(object)) continue;

@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
         options.now = now;
         options.language = language;
         int width = 0, height = 0;
-        if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width < 100 || height < 100 || width > 4000 ||
-            height > 4000)
+        if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width < 100 || height < 100 ||
+            width > 4000 || height > 4000)
             throw Engine::Error(fmt::format("--size takes WIDTHxHEIGHT between 100 and 4000, not {}", size));
         options.size = {width, height};
         Verelta::Drive::Driver driver(options);

@@ -16,6 +16,9 @@ Application::Application(Host& host, Options runOptions)
     world->SetCanvasSize(host.CanvasSize());
     interface = std::make_unique<Interface>(*world);
     assets = std::make_unique<Assets>(options.content, &host.GetRenderer());
+    audio = std::make_unique<Audio>(*assets);
+    disk = std::make_unique<Disk>();
+    web = std::make_unique<Web>();
     lastFrame = host.Seconds();
 }
 
@@ -26,6 +29,9 @@ Application::~Application() {
     world.reset();
     KillAllTasks();
     tweens.reset();
+    web.reset();
+    disk.reset();
+    audio.reset();
     assets.reset();
     scheduler.reset();
     if (current == this) current = previous;
@@ -96,7 +102,9 @@ void Application::Frame() {
     }
     scheduler->BeginFrame(elapsed + suspended, suspended);
     suspended = 0;
+    audio->Update();
     assets->Poll();
+    web->Poll();
     for (auto& poll : pollers)
         World::Guard("A poller", poll);
     world->Update();

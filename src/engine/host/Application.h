@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
 #include "engine/host/Host.h"
 #include "engine/scene/World.h"
+#include "engine/storage/Disk.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Interface.h"
+#include "engine/web/Web.h"
 
 #include <filesystem>
 #include <functional>
@@ -62,6 +65,10 @@ public:
     World& GetWorld() { return *world; }
     Interface& GetInterface() { return *interface; }
     Assets& GetAssets() { return *assets; }
+    Audio& GetAudio() { return *audio; }
+    /// Every file write of the run goes through it.
+    Disk& GetDisk() { return *disk; }
+    Web& GetWeb() { return *web; }
     Scheduler& GetScheduler() { return *scheduler; }
     const Options& GetOptions() const { return options; }
 
@@ -81,6 +88,9 @@ private:
     std::unique_ptr<World> world;
     std::unique_ptr<Interface> interface;
     std::unique_ptr<Assets> assets;
+    std::unique_ptr<Audio> audio;
+    std::unique_ptr<Disk> disk;
+    std::unique_ptr<Web> web;
     std::vector<std::function<void()>> pollers;
     bool running = true;
     bool paused = false;

@@ -33,10 +33,18 @@ glm::vec2 Renderer::OutputSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void Renderer::Begin(glm::vec2 canvasSize, glm::vec4 clearColor) {
+Renderer::Mapping Renderer::MappingFor(glm::vec2 canvasSize) const {
+    if (canvasSize.x <= 0 || canvasSize.y <= 0) return {};
     glm::vec2 output = OutputSize();
-    scale = std::min(output.x / canvasSize.x, output.y / canvasSize.y);
-    offset = (output - canvasSize * scale) / 2.0f;
+    float pixels = std::min(output.x / canvasSize.x, output.y / canvasSize.y);
+    if (!(pixels > 0)) return {}; // a minimised window: measure as if at one pixel a unit
+    return {pixels, (output - canvasSize * pixels) / 2.0f};
+}
+
+void Renderer::Begin(glm::vec2 canvasSize, glm::vec4 clearColor) {
+    auto mapping = MappingFor(canvasSize);
+    scale = mapping.pixelsPerUnit;
+    offset = mapping.offset;
     clips.clear();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
@@ -52,7 +60,8 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> ver
         const Vertex& v = vertices[i];
         scratch[i].position = {v.position.x * scale + offset.x, v.position.y * scale + offset.y};
         scratch[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-        scratch[i].tex_coord = {v.uv.x, v.uv.y};
+        // A coordinate a rounding error past the edge makes the software renderer drop the triangle.
+        scratch[i].tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)};
     }
     SDL_RenderGeometry(renderer, texture ? texture->Native() : nullptr, scratch.data(),
                        static_cast<int>(scratch.size()), indices.data(), static_cast<int>(indices.size()));

@@ -61,6 +61,12 @@ public:
     void PopClip();
 
     glm::vec2 OutputSize() const;
+    /// Where a canvas of this size lands on the output: pixels a unit, and the offset of its corner.
+    struct Mapping {
+        float pixelsPerUnit = 1;
+        glm::vec2 offset{0, 0};
+    };
+    Mapping MappingFor(glm::vec2 canvasSize) const;
     /// Canvas units per pixel of output, for crisp text.
     float PixelsPerUnit() const { return scale; }
 

@@ -30,6 +30,7 @@ glm::mat3 RotateScale(float degrees, glm::vec2 scale) {
 void RectTransform::Changed() { owner.GetWorld().MarkDirty(); }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    if (anchorMin == min && anchorMax == max) return;
     anchorMin = min;
     anchorMax = max;
     Changed();
@@ -37,6 +38,7 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
 void RectTransform::SetAnchorMin(glm::vec2 value) { SetAnchors(value, anchorMax); }
 void RectTransform::SetAnchorMax(glm::vec2 value) { SetAnchors(anchorMin, value); }
 void RectTransform::SetPivot(glm::vec2 value) {
+    if (pivot == value) return;
     pivot = value;
     Changed();
 }
@@ -62,12 +64,10 @@ void RectTransform::SetRotation(float degrees) {
 }
 
 void RectTransform::Stretch(float left, float top, float right, float bottom) {
-    anchorMin = {0, 0};
-    anchorMax = {1, 1};
-    pivot = {0.5f, 0.5f};
-    sizeDelta = {-(left + right), -(top + bottom)};
-    anchoredPosition = {(left - right) / 2, (top - bottom) / 2};
-    Changed();
+    SetAnchors({0, 0}, {1, 1});
+    SetPivot({0.5f, 0.5f});
+    SetSizeDelta({-(left + right), -(top + bottom)});
+    SetAnchoredPosition({(left - right) / 2, (top - bottom) / 2});
 }
 
 Rect RectTransform::RectInParent() const {

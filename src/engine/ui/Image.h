@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Interface.h"
 
 #include <memory>
 #include <string>
@@ -10,7 +11,7 @@ namespace Engine {
 
 /// A picture, stretched, nine-sliced or partly filled, tinted by its colour. Without a sprite it
 /// is a plain rectangle of its colour.
-class Image : public Graphic {
+class Image : public Graphic, public LayoutSource {
 public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -40,6 +41,8 @@ public:
     void SetNativeSize();
 
     void Draw(DrawContext& context) override;
+    /// The sprite's size in pixels, which layouts take as units.
+    glm::vec2 PreferredSize() const override { return sprite ? sprite->Size() : glm::vec2(0, 0); }
 
 private:
     void DrawSimple(DrawContext& context, glm::vec4 tint);

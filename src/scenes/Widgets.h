@@ -1,0 +1,81 @@
+#pragma once
+
+#include "scenes/Theme.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+
+#include <glm/vec2.hpp>
+#include <string>
+#include <string_view>
+
+namespace Verelta::Widgets {
+
+/// Where a widget sits in its parent: anchors, pivot, offset and size, as a rect transform takes them.
+struct Place {
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 position{0, 0};
+    glm::vec2 size{100, 100};
+
+    /// Moved by an offset.
+    Place Offset(glm::vec2 by) const {
+        Place moved = *this;
+        moved.position += by;
+        return moved;
+    }
+};
+
+/// The whole parent, less insets.
+Place Fill(float left = 0, float top = 0, float right = 0, float bottom = 0);
+/// A band across the top of the parent, `height` tall, `top` from its top edge.
+Place Top(float height, float top = 0, float sideMargin = 0);
+/// A band across the bottom, `height` tall, `bottom` from its bottom edge.
+Place Bottom(float height, float bottom = 0, float sideMargin = 0);
+/// A fixed size around the parent's centre, moved by an offset.
+Place Center(glm::vec2 size, glm::vec2 offset = {0, 0});
+/// A fixed size at a corner or edge: `anchor` is a point of the parent (0,0 top left, 1,1 bottom
+/// right), which is also the pivot; `offset` moves it.
+Place At(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = {0, 0});
+
+/// How a text looks.
+struct TextStyle {
+    std::string_view font = Theme::UiFont;
+    float size = Theme::Secondary;
+    glm::vec4 color = Theme::Cream;
+    Engine::Label::Horizontal align = Engine::Label::Horizontal::Center;
+    Engine::Label::Vertical valign = Engine::Label::Vertical::Middle;
+    bool wrap = true;
+    float lineSpacing = 1.0f;
+};
+
+inline constexpr TextStyle Title{Theme::TitleFont, Theme::TitleMedium, Theme::Cream};
+inline constexpr TextStyle Subtitle{Theme::TitleFont, Theme::Heading, Theme::Gold};
+inline constexpr TextStyle Body{Theme::StoryFont, Theme::StoryText, Theme::Cream};
+inline constexpr TextStyle Caption{Theme::UiFont, Theme::Caption, Theme::Muted};
+inline constexpr TextStyle ButtonCaption{Theme::BoldFont, Theme::ButtonText, Theme::Ink};
+
+/// An object named `name` under `parent`, placed.
+Engine::Object& Node(Engine::Object& parent, std::string name, const Place& place);
+/// A full-screen layer with its own canvas, drawn at `sortOrder` among the layers.
+Engine::Object& Layer(Engine::Object& parent, std::string name, int sortOrder);
+/// A picture of an asset key; `sliced` stretches it by its nine-slice border.
+Engine::Image& Picture(Engine::Object& parent, std::string name, const std::string& key, const Place& place,
+                       bool sliced = false);
+/// A plain rectangle of a colour (a scrim, a touch blocker).
+Engine::Image& Block(Engine::Object& parent, std::string name, glm::vec4 color, const Place& place);
+Engine::Label& Text(Engine::Object& parent, std::string name, const TextStyle& style, const Place& place,
+                    std::string text = {});
+/// The gold main action with a caption.
+Engine::Button& PrimaryButton(Engine::Object& parent, std::string name, const Place& place,
+                              std::string caption);
+/// The teal second action.
+Engine::Button& SecondaryButton(Engine::Object& parent, std::string name, const Place& place,
+                                std::string caption);
+/// A round icon button (close, arrows, plus).
+Engine::Button& IconButton(Engine::Object& parent, std::string name, const std::string& icon,
+                           const Place& place);
+
+} // namespace Verelta::Widgets
