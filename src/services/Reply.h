@@ -30,4 +30,20 @@ Engine::Task<T> Reply(double latency, F work) {
     if constexpr (!std::is_void_v<T>) co_return std::move(*value);
 }
 
+/// What `check` raised, if anything: a refusal to hand to Reply, so that it arrives like any answer.
+template <typename F>
+std::exception_ptr ErrorOf(F&& check) {
+    try {
+        check();
+        return nullptr;
+    } catch (...) {
+        return std::current_exception();
+    }
+}
+
+/// An error that arrives like any answer, on a later frame after the latency.
+inline Engine::Task<> Refuse(double latency, std::exception_ptr error) {
+    return Reply(latency, [error] { std::rethrow_exception(error); });
+}
+
 } // namespace Services

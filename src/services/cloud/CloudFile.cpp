@@ -3,10 +3,10 @@
 #include "services/ServiceError.h"
 #include "services/SqliteFile.h"
 
+#include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <ctime>
 #include <sodium.h>
 
 namespace Services {
@@ -96,6 +96,8 @@ void Prune(nlohmann::json& record, const std::vector<std::string>& path) {
     }
 }
 
+std::string Now() { return Engine::DateTime::UtcNow().ToIsoString(); }
+
 } // namespace
 
 CloudFile::CloudFile(CloudOptions cloudOptions) : options(std::move(cloudOptions)) {
@@ -123,14 +125,6 @@ bool CloudFile::TryOpen() {
 SQLite::Database& CloudFile::Open() {
     if (!TryOpen()) throw ServiceError(ErrorCode::Unavailable, openError);
     return *database;
-}
-
-std::string CloudFile::Now() const {
-    auto time = std::chrono::system_clock::to_time_t(options.clock());
-    std::tm parts{};
-    gmtime_r(&time, &parts);
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", parts.tm_year + 1900, parts.tm_mon + 1,
-                       parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
 }
 
 std::string CloudFile::NewUserId() {

@@ -2,9 +2,7 @@
 
 #include "services/cloud/Cloud.h"
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 namespace SQLite {
@@ -60,7 +58,6 @@ public:
 
 private:
     SQLite::Database& Open();
-    std::string Now() const;
     std::optional<User> FindUser(const std::string& userId);
     std::string NewUserId();
 

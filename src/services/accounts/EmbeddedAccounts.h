@@ -1,0 +1,58 @@
+#pragma once
+
+#include "services/Faults.h"
+#include "services/accounts/Accounts.h"
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Button.h"
+
+#include <vector>
+
+namespace Services {
+
+/// The sign-in sheet: the local accounts, and a way out.
+class AccountSheet final : public Engine::Component {
+public:
+    std::vector<Engine::Ref<Engine::Button>> accounts;
+    Engine::Ref<Engine::Button> cancel;
+
+    /// The index of the account picked; cancelled when the sheet goes without one.
+    Engine::TaskCompletion<std::size_t> picked;
+
+    void Pick(std::size_t index);
+    void Cancel();
+
+private:
+    void OnDestroy() override { picked.SetCancelled(); }
+};
+
+struct AccountsOptions {
+    /// The setting that ID tokens are signed with; the cloud checks them with the same.
+    std::string tokenKey;
+    /// The device's language, for the sheet: "en" or "ru".
+    std::string language = "en";
+};
+
+/// Sign-in to a few fixed test accounts that live on this machine. Nothing real is signed in, and
+/// the sheet says so.
+class EmbeddedAccounts final : public IAccounts {
+public:
+    EmbeddedAccounts(const Faults& faults, AccountsOptions options);
+
+    const std::optional<SignInConfiguration>& Configuration() const override { return configuration; }
+    void SetConfiguration(SignInConfiguration value) override { configuration = std::move(value); }
+    Engine::Task<Account> SignIn() override;
+
+    /// The accounts the sheet offers, in its order.
+    static const std::vector<Account>& TestAccounts();
+
+private:
+    Engine::Ref<AccountSheet> ShowSheet() const;
+
+    const Faults& faults;
+    AccountsOptions options;
+    std::optional<SignInConfiguration> configuration;
+    Engine::Ref<AccountSheet> showing;
+};
+
+} // namespace Services
