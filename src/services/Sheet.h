@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -18,6 +19,25 @@ struct Phrase {
     std::string_view ru;
 
     std::string In(std::string_view language) const { return std::string(language == "ru" ? ru : en); }
+};
+
+inline constexpr Phrase CancelCaption{"Cancel", "Отмена"};
+
+/// The component of a sheet that asks the player one question: `answer` completes with the reply,
+/// or as cancelled when the sheet goes without one (its scene was unloaded under it).
+template <typename T>
+class Question : public Engine::Component {
+public:
+    Engine::TaskCompletion<T> answer;
+
+    /// Answers and closes the sheet.
+    void Answer(T value) {
+        answer.SetResult(std::move(value));
+        Owner().Destroy();
+    }
+
+private:
+    void OnDestroy() override { answer.SetCancelled(); }
 };
 
 /// Where the services' sheets lie: a canvas in a scene of its own, made when first needed, so that

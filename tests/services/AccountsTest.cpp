@@ -2,6 +2,7 @@
 #include "services/ServiceError.h"
 #include "services/ServicesTesting.h"
 #include "services/Sheet.h"
+#include "services/SheetTesting.h"
 #include "services/accounts/EmbeddedAccounts.h"
 #include "services/cloud/EmbeddedCloud.h"
 #include "support/Stage.h"
@@ -21,25 +22,10 @@ class AccountsTest : public ::testing::Test {
 protected:
     AccountsTest() { accounts.SetConfiguration({false, true, true, "game-client"}); }
 
-    Engine::Object* Sheet() { return Sheets::Layer().FindChild("AccountSheet"); }
-    std::vector<Engine::Object*> Named(const std::string& name) {
-        std::vector<Engine::Object*> found;
-        if (auto* sheet = Sheet())
-            sheet->Visit(false, [&](const Engine::Object& object) {
-                if (object.Name() == name) found.push_back(const_cast<Engine::Object*>(&object));
-                return true;
-            });
-        return found;
-    }
-    void Tap(Engine::Object& object) { stage.Tap(object.Transform().CanvasCenter()); }
-    template <typename T>
-    void Finish(Engine::Task<T>& task) {
-        for (int i = 0; i < 600 && !task.IsCompleted(); ++i)
-            stage.Frame();
-        ASSERT_TRUE(task.IsCompleted());
-    }
+    Engine::Object* Sheet() { return sheets.Sheet("AccountSheet"); }
 
-    Engine::Testing::Stage stage;
+    Testing::SheetStage sheets;
+    Engine::Testing::Stage& stage = sheets.stage;
     Faults faults;
     EmbeddedAccounts accounts{faults, {TokenKey, "en"}};
 };
@@ -56,10 +42,10 @@ TEST_F(AccountsTest, ThePickedAccountsTokenSignsInToTheCloud) {
     auto signIn = accounts.SignIn();
     stage.Frame();
     ASSERT_NE(Sheet(), nullptr);
-    auto buttons = Named("account");
+    auto buttons = sheets.Named("AccountSheet", "account");
     ASSERT_EQ(buttons.size(), 3u);
-    Tap(*buttons[1]);
-    Finish(signIn);
+    stage.Tap(buttons[1]->Transform().CanvasCenter());
+    sheets.Finish(signIn);
     EXPECT_EQ(gameClicks, 0);
     EXPECT_EQ(Sheet(), nullptr);
     Account account = signIn.Result();
@@ -72,7 +58,7 @@ TEST_F(AccountsTest, ThePickedAccountsTokenSignsInToTheCloud) {
     Engine::Testing::TempFolder folder;
     EmbeddedCloud cloud(faults, {folder.Path() / "cloud.sqlite", "phone", TokenKey});
     auto user = cloud.Auth().SignInWithCredential(Credential::Google(account.idToken));
-    Finish(user);
+    sheets.Finish(user);
     EXPECT_EQ(user.Result().displayName, "Test account 2");
     EXPECT_FALSE(user.Result().isAnonymous);
 }
@@ -81,17 +67,17 @@ TEST_F(AccountsTest, CancellingOrLosingTheSheetCancelsTheSignIn) {
     auto cancelled = accounts.SignIn();
     stage.Frame();
     auto second = accounts.SignIn();
-    Finish(second);
+    sheets.Finish(second);
     EXPECT_TRUE(second.IsFaulted()) << "one sheet at a time";
     (void)second.Exception();
-    Tap(*Named("cancel").at(0));
-    Finish(cancelled);
+    sheets.Tap("AccountSheet", "cancel");
+    sheets.Finish(cancelled);
     EXPECT_TRUE(cancelled.IsCancelled());
 
     auto lost = accounts.SignIn();
     stage.Frame();
     Sheets::Layer().Destroy();
-    Finish(lost);
+    sheets.Finish(lost);
     EXPECT_TRUE(lost.IsCancelled());
 }
 
@@ -100,7 +86,7 @@ TEST_F(AccountsTest, FailsWithoutASheetWhenSignInOrTheNetworkFails) {
         faults.Set(fault, true);
         auto signIn = accounts.SignIn();
         EXPECT_FALSE(signIn.IsCompleted()) << "answers on a later frame";
-        Finish(signIn);
+        sheets.Finish(signIn);
         EXPECT_EQ(Sheet(), nullptr);
         EXPECT_TRUE(FailureOf<ServiceError>(signIn)) << fault;
         faults.Set(fault, false);

@@ -13,19 +13,8 @@ using Fault = Faults::Fault;
 constexpr Sheets::Phrase Title{"Sign in with Google", "Вход через Google"};
 constexpr Sheets::Phrase Note{"Test accounts on this computer: nothing real is signed in.",
                               "Тестовые учётные записи на этом компьютере: настоящий вход не выполняется."};
-constexpr Sheets::Phrase CancelCaption{"Cancel", "Отмена"};
 
 } // namespace
-
-void AccountSheet::Pick(std::size_t index) {
-    picked.SetResult(index);
-    Owner().Destroy();
-}
-
-void AccountSheet::Cancel() {
-    picked.SetCancelled();
-    Owner().Destroy();
-}
 
 EmbeddedAccounts::EmbeddedAccounts(const Faults& faults, AccountsOptions accountsOptions)
     : faults(faults), options(std::move(accountsOptions)) {
@@ -50,12 +39,12 @@ Engine::Ref<AccountSheet> EmbeddedAccounts::ShowSheet() const {
     for (std::size_t i = 0; i < accounts.size(); ++i) {
         auto& button =
             Sheets::Button(sheet.panel, "account", Sheets::ButtonKind::Primary, accounts[i].displayName);
-        button.onClick.Connect(component, [&component, i] { component.Pick(i); });
+        button.onClick.Connect(component, [&component, i] { component.Answer(i); });
         component.accounts.emplace_back(button);
     }
     component.cancel = Sheets::Button(sheet.panel, "cancel", Sheets::ButtonKind::Secondary,
-                                      CancelCaption.In(options.language));
-    component.cancel->onClick.Connect(component, [&component] { component.Cancel(); });
+                                      Sheets::CancelCaption.In(options.language));
+    component.cancel->onClick.Connect(component, [&component] { component.Answer(std::nullopt); });
     return component;
 }
 
@@ -73,11 +62,17 @@ Engine::Task<Account> EmbeddedAccounts::SignIn() {
     auto settings = *configuration;
     auto key = options.tokenKey;
     showing = ShowSheet();
-    auto chosen = showing->picked.GetTask();
-    std::size_t index = co_await chosen;
+    auto answer = showing->answer.GetTask();
+    std::optional<std::size_t> chosen;
+    try {
+        chosen = co_await answer;
+    } catch (const Engine::CancelledError&) {
+        // The sheet went away unanswered: the same as cancelling it.
+    }
     // The platform checks the account with its servers before it answers.
     co_await Engine::Delay(latency, Engine::TimeKind::Active);
-    Account account = TestAccounts().at(index);
+    if (!chosen) throw Engine::CancelledError("The player cancelled the sign-in");
+    Account account = TestAccounts().at(*chosen);
     if (!settings.requestEmail) account.email.clear();
     if (settings.requestIdToken) {
         account.idToken = IdToken::Sign({{"provider", "Google"},

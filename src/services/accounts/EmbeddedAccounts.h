@@ -1,29 +1,21 @@
 #pragma once
 
 #include "services/Faults.h"
+#include "services/Sheet.h"
 #include "services/accounts/Accounts.h"
 
-#include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
 
 #include <vector>
 
 namespace Services {
 
-/// The sign-in sheet: the local accounts, and a way out.
-class AccountSheet final : public Engine::Component {
+/// The sign-in sheet: the local accounts, and a way out. It answers with the index of the account
+/// picked, or nothing.
+class AccountSheet final : public Sheets::Question<std::optional<std::size_t>> {
 public:
     std::vector<Engine::Ref<Engine::Button>> accounts;
     Engine::Ref<Engine::Button> cancel;
-
-    /// The index of the account picked; cancelled when the sheet goes without one.
-    Engine::TaskCompletion<std::size_t> picked;
-
-    void Pick(std::size_t index);
-    void Cancel();
-
-private:
-    void OnDestroy() override { picked.SetCancelled(); }
 };
 
 struct AccountsOptions {

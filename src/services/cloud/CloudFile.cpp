@@ -1,5 +1,6 @@
 #include "services/cloud/CloudFile.h"
 
+#include "services/RandomId.h"
 #include "services/ServiceError.h"
 #include "services/SqliteFile.h"
 
@@ -7,7 +8,6 @@
 #include "engine/base/Log.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <sodium.h>
 
 namespace Services {
 namespace {
@@ -127,16 +127,6 @@ SQLite::Database& CloudFile::Open() {
     return *database;
 }
 
-std::string CloudFile::NewUserId() {
-    static constexpr std::string_view Letters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    Engine::Require(sodium_init() >= 0, "libsodium could not be started");
-    std::string id(28, ' ');
-    for (auto& letter : id)
-        letter = Letters[randombytes_uniform(static_cast<std::uint32_t>(Letters.size()))];
-    return id;
-}
-
 std::optional<User> CloudFile::FindUser(const std::string& userId) {
     SQLite::Statement query(Open(), "SELECT display_name, email, anonymous FROM users WHERE id = ?");
     query.bind(1, userId);
@@ -199,7 +189,7 @@ void AddLink(SQLite::Database& database, const std::string& provider, const std:
 User CloudFile::CreateAnonymousUser() {
     auto& file = Open();
     SQLite::Transaction transaction(file, SQLite::TransactionBehavior::IMMEDIATE);
-    User user{NewUserId(), "", "", true};
+    User user{RandomId(28), "", "", true};
     AddUser(file, user, Now());
     SignInDevice(file, options.deviceId, user.userId);
     transaction.commit();
@@ -214,7 +204,7 @@ User CloudFile::SignInWithAccount(const std::string& provider, const nlohmann::j
     if (auto holder = AccountHolder(file, provider, account)) {
         userId = *holder;
     } else {
-        User user{NewUserId(), Claim(claims, "name"), Claim(claims, "email"), false};
+        User user{RandomId(28), Claim(claims, "name"), Claim(claims, "email"), false};
         AddUser(file, user, Now());
         AddLink(file, provider, account, user.userId, Now());
         userId = user.userId;

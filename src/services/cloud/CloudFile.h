@@ -59,7 +59,6 @@ public:
 private:
     SQLite::Database& Open();
     std::optional<User> FindUser(const std::string& userId);
-    std::string NewUserId();
 
     CloudOptions options;
     std::unique_ptr<SQLite::Database> database;
