@@ -64,15 +64,18 @@ Engine::Label& AddLabel(Engine::Object& object, const Style& style, std::string 
 
 Engine::Object& Layer() {
     auto& world = Engine::World::Current();
-    if (auto* scene = world.FindScene(SceneName)) return *scene->Root().FindChild(LayerName);
-    if (!world.HasScene(SceneName)) {
-        world.RegisterScene(SceneName, [](Engine::Scene& scene) {
-            auto& layer = scene.Root().AddChild(LayerName);
-            layer.Transform().Stretch();
-            layer.Add<Engine::Canvas>(SortOrder);
-        });
+    auto* scene = world.FindScene(SceneName);
+    if (!scene) {
+        if (!world.HasScene(SceneName)) world.RegisterScene(SceneName, [](Engine::Scene&) {});
+        scene = &world.LoadSceneNow(SceneName);
     }
-    return *world.LoadSceneNow(SceneName).Root().FindChild(LayerName);
+    // A layer on its way out would take a new sheet with it.
+    for (auto& child : scene->Root().Children())
+        if (child->Name() == LayerName && !child->IsDestroying()) return *child;
+    auto& layer = scene->Root().AddChild(LayerName);
+    layer.Transform().Stretch();
+    layer.Add<Engine::Canvas>(SortOrder);
+    return layer;
 }
 
 Sheet Open(std::string name) {

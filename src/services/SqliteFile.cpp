@@ -41,6 +41,12 @@ std::unique_ptr<SQLite::Database> OpenSharedFile(const std::filesystem::path& pa
                                                              Name(path), error.what()));
     }
     int found = database->execAndGet("PRAGMA user_version").getInt();
+    if (found == 0 && database->execAndGet("SELECT count(*) FROM sqlite_master").getInt() > 0) {
+        throw UnusableFileError(Reason::Damaged,
+                                fmt::format("{} is a database of something else; it is left as "
+                                            "it is. Give another file",
+                                            Name(path)));
+    }
     if (found > version) {
         throw UnusableFileError(Reason::Newer, fmt::format("{} was written by a newer version (schema {}, "
                                                            "this one knows {}): update the game",

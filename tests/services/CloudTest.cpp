@@ -8,6 +8,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -234,30 +235,38 @@ TEST_F(CloudTest, RefusesATokenThatTheAccountsServiceDidNotSign) {
     EXPECT_EQ(*phone->Auth().CurrentUser(), user);
 }
 
-TEST_F(CloudTest, ADamagedFileFailsTheCheckIsNamedAndIsNeverWritten) {
-    {
-        std::ofstream garbage(File(), std::ios::binary);
-        garbage << std::string(4096, 'x');
-    }
-    std::string before = ReadFile(File());
-    std::vector<std::string> errors;
-    int listener = Engine::Log::AddListener([&](Engine::LogLevel level, std::string_view line) {
-        if (level == Engine::LogLevel::Error) errors.emplace_back(line);
-    });
-    auto phone = Device("phone-1");
-    EXPECT_EQ(frames.Await(phone->CheckAndFixDependencies()), DependencyStatus::UnavailableInvalid);
-    Engine::Log::RemoveListener(listener);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.front().find(File().string()), std::string::npos) << errors.front();
+TEST_F(CloudTest, ADamagedOrForeignFileFailsTheCheckIsNamedAndIsNeverWritten) {
+    auto garbage = [](const std::filesystem::path& path) {
+        std::ofstream(path, std::ios::binary) << std::string(4096, 'x');
+    };
+    auto foreign = [](const std::filesystem::path& path) {
+        SQLite::Database other(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        other.exec("CREATE TABLE notes (text TEXT)");
+    };
+    using Maker = std::function<void(const std::filesystem::path&)>;
+    for (const Maker& make : {Maker(garbage), Maker(foreign)}) {
+        std::filesystem::remove(File());
+        make(File());
+        std::string before = ReadFile(File());
+        std::vector<std::string> errors;
+        int listener = Engine::Log::AddListener([&](Engine::LogLevel level, std::string_view line) {
+            if (level == Engine::LogLevel::Error) errors.emplace_back(line);
+        });
+        auto phone = Device("phone-1");
+        EXPECT_EQ(frames.Await(phone->CheckAndFixDependencies()), DependencyStatus::UnavailableInvalid);
+        Engine::Log::RemoveListener(listener);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.front().find(File().string()), std::string::npos) << errors.front();
 
-    auto signIn = phone->Auth().SignInAnonymously();
-    frames.Finish(signIn);
-    EXPECT_EQ(FailureOf<ServiceError>(signIn)->Code(), ErrorCode::Unavailable);
-    phone->Analytics().LogEvent("story_started");
-    phone->Crashes().RecordException("boom", true);
-    EXPECT_FALSE(phone->Auth().CurrentUser());
-    EXPECT_EQ(phone->Profile(), nullptr);
-    EXPECT_EQ(ReadFile(File()), before);
+        auto signIn = phone->Auth().SignInAnonymously();
+        frames.Finish(signIn);
+        EXPECT_EQ(FailureOf<ServiceError>(signIn)->Code(), ErrorCode::Unavailable);
+        phone->Analytics().LogEvent("story_started");
+        phone->Crashes().RecordException("boom", true);
+        EXPECT_FALSE(phone->Auth().CurrentUser());
+        EXPECT_EQ(phone->Profile(), nullptr);
+        EXPECT_EQ(ReadFile(File()), before);
+    }
 }
 
 TEST_F(CloudTest, KeysAndIdsWithQuotesAndSqlAreStoredAsData) {
