@@ -19,12 +19,16 @@ Application::Application(Host& host, Options runOptions)
     audio = std::make_unique<Audio>(*assets);
     disk = std::make_unique<Disk>();
     web = std::make_unique<Web>();
+    if (!options.faults) options.faults = std::make_shared<Faults>();
+    faultsChanged = options.faults->onChanged.Connect([this] { ApplyFaults(); });
+    ApplyFaults();
     lastFrame = host.Seconds();
 }
 
 Application::~Application() {
     if (running) Quit();
     pollers.clear();
+    faultsChanged.Disconnect();
     interface.reset();
     world.reset();
     KillAllTasks();
@@ -43,6 +47,12 @@ Application& Application::Current() {
 }
 
 bool Application::HasCurrent() { return current != nullptr; }
+
+void Application::ApplyFaults() {
+    web->SetNetworkFault(options.faults->On("network"));
+    web->SetLatency(options.faults->Latency());
+    disk->SetWriteFault(options.faults->On("disk-write"));
+}
 
 void Application::Run() {
     while (running) {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Faults.h"
 #include "engine/host/Host.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Disk.h"
@@ -24,6 +25,8 @@ public:
     struct Options {
         std::filesystem::path content;
         std::filesystem::path data;
+        /// Shared with whoever sets them; a run makes its own when none is given.
+        std::shared_ptr<Faults> faults;
     };
 
     Application(Host& host, Options options);
@@ -69,6 +72,7 @@ public:
     /// Every file write of the run goes through it.
     Disk& GetDisk() { return *disk; }
     Web& GetWeb() { return *web; }
+    Faults& GetFaults() { return *options.faults; }
     Scheduler& GetScheduler() { return *scheduler; }
     const Options& GetOptions() const { return options; }
 
@@ -79,6 +83,7 @@ public:
 
 private:
     void HandleEvents();
+    void ApplyFaults();
     void DrawIfChanged();
 
     Host& host;
@@ -92,6 +97,7 @@ private:
     std::unique_ptr<Disk> disk;
     std::unique_ptr<Web> web;
     std::vector<std::function<void()>> pollers;
+    ScopedConnection faultsChanged;
     bool running = true;
     bool paused = false;
     bool focused = true;

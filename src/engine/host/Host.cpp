@@ -182,7 +182,8 @@ std::string Host::Clipboard() const {
 void Host::SetClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
 bool Host::OpenLink(const std::string& url) {
-    if (options.offscreen) return true; // the driver records links instead of opening them
+    openedLinks.push_back(url);
+    if (options.offscreen) return true;
     if (SDL_OpenURL(url.c_str()) != 0) {
         Log::Warning("Could not open {}: {}", url, SDL_GetError());
         return false;
