@@ -16,7 +16,6 @@ Application::Application(Host& host, Options runOptions)
     world->SetCanvasSize(host.CanvasSize());
     interface = std::make_unique<Interface>(*world);
     assets = std::make_unique<Assets>(options.content, &host.GetRenderer());
-    audio = std::make_unique<Audio>(*assets);
     disk = std::make_unique<Disk>();
     web = std::make_unique<Web>();
     if (!options.faults) options.faults = std::make_shared<Faults>();
@@ -98,6 +97,7 @@ void Application::HandleEvents() {
 
 void Application::Frame() {
     if (!running) return;
+    if (!audio && drawnFrames > 0) GetAudio();
     HandleEvents();
     double now = host.Seconds();
     double elapsed = now - lastFrame;
@@ -112,7 +112,7 @@ void Application::Frame() {
     }
     scheduler->BeginFrame(elapsed + suspended, suspended);
     suspended = 0;
-    audio->Update();
+    if (audio) audio->Update();
     assets->Poll();
     web->Poll();
     for (auto& poll : pollers)
@@ -130,9 +130,16 @@ void Application::Frame() {
 
 void Application::DrawIfChanged() {
     interface->Layout();
-    if (!world->TakeDirty()) return;
-    interface->Draw(host.GetRenderer(), ClearColor);
-    host.GetRenderer().End();
+    if (world->TakeDirty()) {
+        ++drawnFrames;
+        interface->Draw(host.GetRenderer(), ClearColor);
+        host.GetRenderer().End();
+    }
+}
+
+Audio& Application::GetAudio() {
+    if (!audio) audio = std::make_unique<Audio>(*assets);
+    return *audio;
 }
 
 void Application::Screenshot(const std::filesystem::path& path) {

@@ -61,6 +61,9 @@ public:
     void SetTargetFrameRate(double framesPerSecond) { targetFrameRate = framesPerSecond; }
     void SetVSync(bool on) { host.SetVSync(on); }
 
+    /// How many frames were drawn: a still screen draws none.
+    std::int64_t DrawnFrames() const { return drawnFrames; }
+
     /// Draws the current frame into a PNG file.
     void Screenshot(const std::filesystem::path& path);
 
@@ -68,7 +71,9 @@ public:
     World& GetWorld() { return *world; }
     Interface& GetInterface() { return *interface; }
     Assets& GetAssets() { return *assets; }
-    Audio& GetAudio() { return *audio; }
+    /// The sound device opens after the first frame is drawn, unless something asks for it sooner:
+    /// opening it can take longer than the whole first frame.
+    Audio& GetAudio();
     /// Every file write of the run goes through it.
     Disk& GetDisk() { return *disk; }
     Web& GetWeb() { return *web; }
@@ -103,6 +108,7 @@ private:
     bool focused = true;
     bool quitRequested = false;
     double targetFrameRate = 60;
+    std::int64_t drawnFrames = 0;
     double lastFrame = 0;
     double suspended = 0;
     Application* previous = nullptr;
