@@ -16,8 +16,9 @@ Application::Application(Host& host, Options runOptions)
     world->SetCanvasSize(host.CanvasSize());
     interface = std::make_unique<Interface>(*world);
     assets = std::make_unique<Assets>(options.content, &host.GetRenderer());
-    disk = std::make_unique<Disk>();
+    disk = std::make_shared<Disk>();
     web = std::make_unique<Web>();
+    preferences = std::make_unique<Preferences>(options.data, disk);
     if (!options.faults) options.faults = std::make_shared<Faults>();
     faultsChanged = options.faults->onChanged.Connect([this] { ApplyFaults(); });
     ApplyFaults();
@@ -33,6 +34,7 @@ Application::~Application() {
     KillAllTasks();
     tweens.reset();
     web.reset();
+    preferences.reset();
     disk.reset();
     audio.reset();
     assets.reset();

@@ -6,6 +6,7 @@
 #include "engine/host/Host.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Disk.h"
+#include "engine/storage/Preferences.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Interface.h"
@@ -75,8 +76,10 @@ public:
     /// opening it can take longer than the whole first frame.
     Audio& GetAudio();
     /// Every file write of the run goes through it.
-    Disk& GetDisk() { return *disk; }
+    const std::shared_ptr<Disk>& GetDisk() { return disk; }
     Web& GetWeb() { return *web; }
+    /// The key-value store of the data folder, durable when a call returns.
+    Preferences& GetPreferences() { return *preferences; }
     Faults& GetFaults() { return *options.faults; }
     Scheduler& GetScheduler() { return *scheduler; }
     const Options& GetOptions() const { return options; }
@@ -99,8 +102,9 @@ private:
     std::unique_ptr<Interface> interface;
     std::unique_ptr<Assets> assets;
     std::unique_ptr<Audio> audio;
-    std::unique_ptr<Disk> disk;
+    std::shared_ptr<Disk> disk;
     std::unique_ptr<Web> web;
+    std::unique_ptr<Preferences> preferences;
     std::vector<std::function<void()>> pollers;
     ScopedConnection faultsChanged;
     bool running = true;
