@@ -59,6 +59,13 @@ public:
         if (auto* found = Get<T>()) return *found;
         throw PreconditionError(fmt::format("{} has no component {}", Path(), typeid(T).name()));
     }
+    /// The first component that is a T, through the cast each component keeps under `slot`.
+    template <typename T, std::size_t slot>
+    T* GetRole() const {
+        for (auto& component : components)
+            if (auto* found = component->template As<T, slot>()) return found;
+        return nullptr;
+    }
     template <typename T>
     std::vector<T*> GetAll() const {
         std::vector<T*> found;
