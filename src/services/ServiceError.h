@@ -30,6 +30,6 @@ private:
 
 /// What a fault that is switched on does to an operation: raises a ServiceError saying that `what`
 /// failed, and why.
-void FailIfOn(const Faults& faults, Faults::Fault fault, std::string_view what);
+void FailIfOn(const Faults& faults, const char* fault, std::string_view what);
 
 } // namespace Services

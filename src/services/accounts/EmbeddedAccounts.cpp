@@ -8,8 +8,6 @@
 namespace Services {
 namespace {
 
-using Fault = Faults::Fault;
-
 constexpr Sheets::Phrase Title{"Sign in with Google", "Вход через Google"};
 constexpr Sheets::Phrase Note{"Test accounts on this computer: nothing real is signed in.",
                               "Тестовые учётные записи на этом компьютере: настоящий вход не выполняется."};

@@ -13,8 +13,6 @@
 namespace Services {
 namespace {
 
-using Fault = Faults::Fault;
-
 constexpr Sheets::Phrase Title{"Advert", "Реклама"};
 constexpr Sheets::Phrase TestTitle{"Test advert", "Тестовая реклама"};
 constexpr Sheets::Phrase Note{"Nothing real is shown: this card stands in for an advert.",
@@ -120,7 +118,7 @@ void EmbeddedAdverts::ShowRewardedVideo(std::string placement) {
         return fail(fmt::format("No placement is named \"{}\"; the placements are {}", placement,
                                 Names(options.placements)));
     if (!IsLoaded(AdvertKind::RewardedVideo)) return fail("No rewarded video is loaded");
-    if (faults.IsOn(Fault::Adverts)) {
+    if (faults.On(Fault::Adverts)) {
         loaded = false;
         fail("The rewarded video failed to play");
         running.Add(Load());

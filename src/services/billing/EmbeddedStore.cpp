@@ -13,8 +13,6 @@
 namespace Services {
 namespace {
 
-using Fault = Faults::Fault;
-
 constexpr int SchemaVersion = 1;
 constexpr std::string_view Schema = R"(
 -- Bought and paid for, but not yet confirmed as delivered by the game.

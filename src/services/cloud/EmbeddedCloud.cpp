@@ -10,8 +10,6 @@
 namespace Services {
 namespace {
 
-using Fault = Faults::Fault;
-
 std::string Joined(const std::vector<std::string>& path) { return fmt::format("{}", fmt::join(path, "/")); }
 
 /// Keys become parts of paths, so none may be empty or hold a '/'.
@@ -152,7 +150,7 @@ EmbeddedCloud::EmbeddedCloud(const Faults& faults, CloudOptions options)
 
 Engine::Task<DependencyStatus> EmbeddedCloud::CheckAndFixDependencies() {
     return Reply(faults.Latency(), [this] {
-        if (faults.IsOn(Fault::CloudDependencies)) return DependencyStatus::UnavailableDisabled;
+        if (faults.On(Fault::CloudDependencies)) return DependencyStatus::UnavailableDisabled;
         file->TryOpen();
         return file->OpenStatus();
     });

@@ -6,7 +6,7 @@ namespace Services {
 
 Engine::Task<AppUpdateResult> EmbeddedUpdates::GetAppUpdateInfo() {
     return Reply(faults.Latency(), [this] {
-        if (faults.IsOn(Faults::Fault::Network)) return AppUpdateResult{false, UpdateError::NetworkError, {}};
+        if (faults.On(Fault::Network)) return AppUpdateResult{false, UpdateError::NetworkError, {}};
         AppUpdateInfo info{settings.updateAvailable ? UpdateAvailability::UpdateAvailable
                                                     : UpdateAvailability::UpdateNotAvailable,
                            settings.availableVersionCode,
