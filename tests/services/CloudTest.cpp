@@ -110,6 +110,10 @@ TEST_F(CloudTest, LinkingKeepsTheIdAndALinkedAccountMergesASecondDevice) {
     EXPECT_EQ(merged.userId, first.userId);
     EXPECT_EQ(tablet->Auth().CurrentUser()->userId, first.userId);
     EXPECT_EQ(frames.Await(Own(*tablet, "Stars").GetValueAsync()).value, 40);
+    // Both devices now change one record: neither loses what the other wrote.
+    frames.Await(Own(*tablet, "Tickets").SetValueAsync(6));
+    frames.Await(Own(*phone, "Stars").SetValueAsync(41));
+    EXPECT_EQ(tablet->Profile(), nlohmann::json({{"Stars", 41}, {"Tickets", 6}}));
     // The anonymous user's record stays where it was.
     SQLite::Database file(File());
     SQLite::Statement kept(file, "SELECT data FROM records WHERE user_id = ?");
