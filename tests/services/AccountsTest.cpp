@@ -81,7 +81,17 @@ TEST_F(AccountsTest, CancellingOrLosingTheSheetCancelsTheSignIn) {
     EXPECT_TRUE(lost.IsCancelled());
 }
 
-TEST_F(AccountsTest, FailsWithoutASheetWhenSignInOrTheNetworkFails) {
+TEST_F(AccountsTest, FailsWithoutASheetWhenSignInOrTheNetworkFailsOrItCannotSignIn) {
+    EmbeddedAccounts unconfigured{faults, {TokenKey, "en"}};
+    auto never = unconfigured.SignIn();
+    sheets.Finish(never);
+    EXPECT_TRUE(FailureOf<ServiceError>(never));
+    accounts.SetConfiguration({true, true, true, "game-client"});
+    auto gameSignIn = accounts.SignIn();
+    sheets.Finish(gameSignIn);
+    EXPECT_TRUE(FailureOf<ServiceError>(gameSignIn));
+    accounts.SetConfiguration({false, false, true, "game-client"});
+
     for (const char* fault : {"sign-in", "network"}) {
         faults.Set(fault, true);
         auto signIn = accounts.SignIn();
@@ -91,4 +101,10 @@ TEST_F(AccountsTest, FailsWithoutASheetWhenSignInOrTheNetworkFails) {
         EXPECT_TRUE(FailureOf<ServiceError>(signIn)) << fault;
         faults.Set(fault, false);
     }
+    auto signIn = accounts.SignIn();
+    sheets.Frames(1);
+    sheets.Tap("AccountSheet", "account");
+    sheets.Finish(signIn);
+    EXPECT_EQ(signIn.Result().email, "") << "the e-mail only when asked for";
+    EXPECT_EQ((*IdToken::Verify(signIn.Result().idToken, TokenKey))["sub"], "test-account-1");
 }

@@ -52,6 +52,9 @@ Engine::Task<Account> EmbeddedAccounts::SignIn() {
             if (!configuration)
                 throw ServiceError(ErrorCode::Unavailable,
                                    "The account sign-in has no configuration: set one before signing in");
+            if (configuration->useGameSignIn)
+                throw ServiceError(ErrorCode::Unavailable,
+                                   "The game services' sign-in is not offered here: sign in to an account");
             if (showing) throw ServiceError(ErrorCode::Unavailable, "A sign-in is already showing");
             FailIfOn(faults, Fault::Network, "The account sign-in");
             FailIfOn(faults, Fault::SignIn, "The account sign-in");
