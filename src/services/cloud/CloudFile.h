@@ -19,10 +19,6 @@ struct CloudOptions {
     std::string deviceId;
     /// The setting that the accounts service signs ID tokens with.
     std::string tokenKey;
-    /// When events and reports happened.
-    std::function<std::chrono::system_clock::time_point()> clock = [] {
-        return std::chrono::system_clock::now();
-    };
 };
 
 /// The cloud's file and every question put to it. Each change is one transaction, so that two
