@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/base/TypeName.h"
 #include "engine/scene/RectTransform.h"
 
 #include <memory>
@@ -57,7 +58,7 @@ public:
     template <typename T>
     T& Require() const {
         if (auto* found = Get<T>()) return *found;
-        throw PreconditionError(fmt::format("{} has no component {}", Path(), typeid(T).name()));
+        throw PreconditionError(fmt::format("{} has no component {}", Path(), FullTypeName<T>()));
     }
     /// The first component that is a T, through the cast each component keeps under `slot`.
     template <typename T, std::size_t slot>

@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/TypeName.h"
 #include "engine/tasks/Scheduler.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ void Call(Component& component, const char* what, F&& callback) {
     try {
         callback();
     } catch (...) {
-        Log::Error("{} of {} ({}) raised: {}", what, component.Path(), typeid(component).name(),
+        Log::Error("{} of {} ({}) raised: {}", what, component.Path(), FullTypeName(typeid(component)),
                    CurrentExceptionText());
     }
 }
