@@ -1,0 +1,5 @@
+#include "story/script/Script.h"
+
+#include <gtest/gtest.h>
+
+TEST(Parser, Compiles) { SUCCEED(); }
