@@ -199,6 +199,9 @@ struct CommandSpot {
 /// `if:` (run only when true) and `wait:` (whether the script waits for it; force-wait commands are
 /// always waited for).
 class Command {
+    // First, so that it exists when the parameter fields below add themselves to it.
+    std::vector<ParameterBase*> parameters;
+
 public:
     StringParameter ConditionalExpression{*this, "if"};
     BooleanParameter Wait{*this, "wait", true};
@@ -227,7 +230,6 @@ public:
 
 private:
     friend class ParameterBase;
-    std::vector<ParameterBase*> parameters;
     CommandSpot spot;
     PlaybackContext* context = nullptr;
 };

@@ -27,7 +27,7 @@ bool IsValidUtf8(std::string_view text) {
         } else {
             return false;
         }
-        if (at + extra >= text.size() + (extra > 0 ? 0 : 1) && at + extra > text.size() - 1) return false;
+        if (at + extra >= text.size()) return false;
         for (int i = 1; i <= extra; ++i) {
             auto next = static_cast<unsigned char>(text[at + i]);
             if ((next & 0xC0) != 0x80) return false;
@@ -233,7 +233,7 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, con
     int lineNumber = 0;
     int currentLabel = -1;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") start = 3; // a byte-order mark
-    while (start <= text.size()) {
+    while (start < text.size()) {
         auto end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         auto raw = text.substr(start, end - start);

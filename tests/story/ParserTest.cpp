@@ -1,5 +1,0 @@
-#include "story/script/Script.h"
-
-#include <gtest/gtest.h>
-
-TEST(Parser, Compiles) { SUCCEED(); }
