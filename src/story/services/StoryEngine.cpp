@@ -121,23 +121,27 @@ Engine::Task<> StoryEngine::InitializeAsync(InitializeOptions options) {
 void StoryEngine::Destroy() {
     if (!current) return;
     auto* engine = current;
-    engine->initialized = false;
-    building = true;
-    for (auto it = engine->services.rbegin(); it != engine->services.rend(); ++it)
-        Engine::World::Guard("destroying a story service", [&] { (*it)->DestroyService(); });
-    building = false;
-    engine->services.clear();
-    current = nullptr;
+    engine->DestroyServices();
     if (auto* scene = Engine::World::Current().FindScene("Story")) scene->Root().Destroy();
 }
 
-void StoryEngine::OnDestroy() {
-    if (current != this) return;
-    initialized = false;
+void StoryEngine::DestroyServices() {
+    building = true;
+    // The player goes first, so that no script runs on while the rest go.
+    for (auto& service : services)
+        if (dynamic_cast<ScriptPlayer*>(service.get()))
+            Engine::World::Guard("destroying a story service", [&] { service->DestroyService(); });
     for (auto it = services.rbegin(); it != services.rend(); ++it)
-        Engine::World::Guard("destroying a story service", [&] { (*it)->DestroyService(); });
+        if (!dynamic_cast<ScriptPlayer*>(it->get()))
+            Engine::World::Guard("destroying a story service", [&] { (*it)->DestroyService(); });
+    building = false;
+    initialized = false;
     services.clear();
     current = nullptr;
+}
+
+void StoryEngine::OnDestroy() {
+    if (current == this) DestroyServices();
 }
 
 } // namespace Story

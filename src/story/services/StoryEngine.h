@@ -95,6 +95,7 @@ public:
 
 private:
     static bool Building();
+    void DestroyServices();
     void OnDestroy() override;
 
     std::shared_ptr<ConfigurationProvider> configurations;
