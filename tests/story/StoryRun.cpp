@@ -63,7 +63,8 @@ std::shared_ptr<Engine::Preferences> NewPreferences() {
 }
 
 StoryRun::StoryRun(std::shared_ptr<Engine::Preferences> preferences, const ScriptFiles& scripts,
-                   std::vector<Story::ServiceRecipe> overrides) {
+                   std::vector<Story::ServiceRecipe> overrides,
+                   const std::function<void(Story::ConfigurationProvider&)>& configure) {
     listener = Engine::Log::AddListener([this](Engine::LogLevel level, std::string_view text) {
         if (level == Engine::LogLevel::Error) errors.emplace_back(text);
     });
@@ -102,6 +103,7 @@ StoryRun::StoryRun(std::shared_ptr<Engine::Preferences> preferences, const Scrip
                                notice.Add<Story::CustomUI>();
                                return notice;
                            }});
+    if (configure) configure(*provider);
     Await(Story::StoryEngine::InitializeAsync({provider, std::move(overrides)}));
 }
 

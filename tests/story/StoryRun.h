@@ -27,8 +27,10 @@ void WriteContent(const std::filesystem::path& root, const ScriptFiles& scripts)
 /// test story's configuration, on a preferences store that may outlive the run.
 class StoryRun {
 public:
+    /// `configure` adjusts the test story's configuration before the engine starts.
     explicit StoryRun(std::shared_ptr<Engine::Preferences> preferences, const ScriptFiles& scripts = {},
-                      std::vector<Story::ServiceRecipe> overrides = {});
+                      std::vector<Story::ServiceRecipe> overrides = {},
+                      const std::function<void(Story::ConfigurationProvider&)>& configure = {});
     ~StoryRun();
 
     void Frame(double seconds = 1.0 / 60);

@@ -70,6 +70,7 @@ void SceneActor::SetAppearance(std::string value) {
 }
 
 void SceneActor::SetVisible(bool value) {
+    if (value) OnShowing();
     fade.Kill();
     visible = value;
     if (auto* object = host.Get()) object->Require<Engine::CanvasGroup>().SetAlpha(value ? 1.0f : 0.0f);
@@ -111,6 +112,7 @@ Engine::Task<> SceneActor::ChangeVisibilityAsync(bool value, float duration, Eng
         SetVisible(value);
         co_return;
     }
+    if (value) OnShowing();
     fade.Kill();
     visible = value;
     auto& group = object->Require<Engine::CanvasGroup>();

@@ -96,6 +96,8 @@ protected:
     virtual Engine::Object* CreateHostObject(Engine::Object& parent);
     /// Shows an appearance in what the actor draws.
     virtual void ApplyAppearance(const std::string&) {}
+    /// Called as the actor starts to show.
+    virtual void OnShowing() {}
     /// Moves the actor's object to a position.
     virtual void ApplyPosition(glm::vec3 value);
     virtual glm::vec4 GetBehaviourTintColor() const { return tint; }

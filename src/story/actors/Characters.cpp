@@ -59,6 +59,10 @@ void CharacterActor::ApplyAppearance(const std::string& appearance) {
     FitTo(*sprite);
 }
 
+void CharacterActor::OnShowing() {
+    if (picture && !picture->GetSprite() && Appearance().empty()) ApplyAppearance("");
+}
+
 void CharacterActor::ApplyPosition(glm::vec3 value) {
     if (!GameObject()) return;
     GameObject()->Transform().SetAnchors({value.x, 1 - value.y}, {value.x, 1 - value.y});

@@ -36,6 +36,8 @@ protected:
     void ApplyAppearance(const std::string& appearance) override;
     void ApplyPosition(glm::vec3 value) override;
     void SetBehaviourTintColor(glm::vec4 color) override;
+    /// A character shown before any appearance was asked for shows its default one.
+    void OnShowing() override;
     /// Sizes the character's rectangle to a picture, fitted to the stage's height.
     void FitTo(const Engine::Sprite& sprite);
     /// The object that mirrors for the look direction.

@@ -22,9 +22,10 @@ std::vector<ServiceRecipe>& ProgramOverrides() {
     return overrides;
 }
 
-template <typename T>
+/// A built-in service, known to overrides by `Key` (its interface, or its own class).
+template <typename T, typename Key = T>
 ServiceRecipe BuiltIn(int priority) {
-    return {typeid(T), priority, [] { return std::make_unique<T>(); }};
+    return {typeid(Key), priority, [] { return std::make_unique<T>(); }};
 }
 
 void RegisterBuiltInActors() {
@@ -82,7 +83,7 @@ Engine::Task<> StoryEngine::InitializeAsync(InitializeOptions options) {
                                  : std::make_shared<ProjectConfigurationProvider>();
 
     std::vector<ServiceRecipe> recipes{
-        BuiltIn<StateManager>(-100),        BuiltIn<LocalizationManager>(-90), BuiltIn<CustomVariableManager>(-80),
+        BuiltIn<StateManager>(-100),        BuiltIn<LocalizationManager>(-90), BuiltIn<CustomVariableManager, ICustomVariableManager>(-80),
         BuiltIn<InputManager>(-70),         BuiltIn<AudioManager>(-60),        BuiltIn<ScriptManager>(-50),
         BuiltIn<ScriptPlayer>(-40),         BuiltIn<UIManager>(-30),           BuiltIn<BackgroundManager>(-20),
         BuiltIn<CharacterManager>(-10),     BuiltIn<TextPrinterManager>(0),    BuiltIn<ChoiceHandlerManager>(10),
