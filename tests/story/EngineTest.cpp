@@ -1,8 +1,10 @@
 #include "StoryRun.h"
 
+#include "engine/base/DateTime.h"
 #include "story/actors/Characters.h"
 #include "story/actors/ChoiceHandlers.h"
 #include "story/actors/TextPrinters.h"
+#include "story/commands/BuiltInCommands.h"
 #include "story/playback/ScriptPlayer.h"
 #include "story/services/Services.h"
 #include "story/state/StateManager.h"
@@ -343,4 +345,78 @@ TEST(Drawing, TheStageShowsItsBackgroundCharacterAndPrinter) {
     EXPECT_GT(brightest, 500) << "the printer's text";
     EXPECT_GT(cyan, 0) << "the narrator's name in its colour";
     SDL_FreeSurface(picture);
+}
+
+TEST(Commands, RunFromCodeAndWaitAsTheirLinesSay) {
+    StoryRun run(StoryTesting::NewPreferences(),
+                 {{"Main", "@wait 1 wait:false\n@set early=true\n@CreateChoiceTimer 1 wait:false\n@set late=true"}});
+    Commands::ModifyBackground background;
+    background.Appearance.Set("Street");
+    background.Duration.Set(0);
+    run.Await(background.ExecuteAsync({}));
+    auto* street = StoryRun::Service<BackgroundManager>().GetActor("MainBackground");
+    ASSERT_NE(street, nullptr);
+    EXPECT_EQ(street->Appearance(), "Street");
+    EXPECT_TRUE(street->Visible());
+
+    run.Await(StoryRun::Service<ScriptPlayer>().PreloadAndPlayAsync("Main"));
+    run.Frames(3);
+    auto& variables = StoryRun::Service<ICustomVariableManager>();
+    EXPECT_EQ(variables.GetVariableValue("early"), "true") << "a line that does not wait";
+    EXPECT_EQ(variables.GetVariableValue("late"), std::nullopt) << "a force-wait command is always waited for";
+    run.Frames(70);
+    EXPECT_EQ(variables.GetVariableValue("late"), "true");
+}
+
+TEST(State, ASaveHoldsItsTimeTheSerialiseTasksAndNoMoreSnapshotsThanTheStackKeeps) {
+    StoryRun run(StoryTesting::NewPreferences(), {{"Main", "One.\nTwo.\nThree.\nFour.\nFive.\nSix."}});
+    auto& state = StoryRun::Service<StateManager>();
+    int id = state.AddOnGameSerializeTask([](GameStateMap& map) { map.SetState(std::string("extra"), "Task"); });
+    run.Await(StoryRun::Service<ScriptPlayer>().PreloadAndPlayAsync("Main"));
+    for (int line = 0; line < 6; ++line) {
+        run.Frames(2);
+        run.TapStory();
+        run.TapStory();
+    }
+    auto map = state.CaptureGameState();
+    EXPECT_EQ(map.GetState<std::string>("Task"), "extra");
+    EXPECT_TRUE(Engine::DateTime::TryParse(map.saveDateTime).has_value()) << map.saveDateTime;
+    EXPECT_EQ(map.rollback.size(), 4u);
+    state.RemoveOnGameSerializeTask(id);
+    EXPECT_FALSE(state.CaptureGameState().HasState<std::string>("Task"));
+}
+
+TEST(Camera, TheMatcherScalesContentByItsModeAndFollowsTheCanvas) {
+    struct Case {
+        AspectMatchMode mode;
+        float ratio;
+        glm::vec2 canvas;
+        float factor;
+    };
+    Case cases[] = {
+        {AspectMatchMode::Width, 0, {1080, 2400}, 1},
+        {AspectMatchMode::Height, 0, {1080, 2400}, 1.25f},
+        {AspectMatchMode::MatchWidthOrHeight, 0, {1350, 1920}, 1},
+        {AspectMatchMode::Custom, 0.5f, {2160, 1920}, std::sqrt(2.0f)},
+        {AspectMatchMode::Custom, 1, {2160, 3840}, 2},
+    };
+    for (auto& each : cases)
+        EXPECT_FLOAT_EQ(CameraMatcher::Factor(each.mode, each.ratio, each.canvas, {1080, 1920}), each.factor);
+
+    struct Scaled final : CameraMatcher {
+        using CameraMatcher::CameraMatcher;
+        glm::vec2 ReferenceSize() const override { return {1080, 1920}; }
+        void ApplyScale(float factor) override { applied.push_back(factor); }
+        std::vector<float> applied;
+    };
+    Engine::Testing::Stage stage;
+    Scaled matcher(AspectMatchMode::Height);
+    matcher.Start();
+    matcher.Update();
+    stage.world.SetCanvasSize({1080, 3840});
+    matcher.Update();
+    matcher.Stop();
+    stage.world.SetCanvasSize({1080, 1920});
+    matcher.Update();
+    EXPECT_EQ(matcher.applied, (std::vector<float>{1.0f, 2.0f}));
 }
