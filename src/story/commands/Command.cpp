@@ -16,6 +16,15 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+namespace {
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (auto& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+} // namespace
+
 NamedString NamedString::Parse(std::string_view text) {
     NamedString named;
     auto dot = text.find('.');
@@ -179,16 +188,15 @@ void CommandRegistry::Add(std::string name, std::vector<std::string> aliases, Fa
     entry->prototype = create();
     entry->create = std::move(create);
     entry->type = &type;
+    byName[Lower(entry->name)] = entry.get();
+    for (auto& alias : entry->aliases)
+        byName[Lower(alias)] = entry.get();
     entries.push_back(std::move(entry));
 }
 
 const CommandRegistry::Entry* CommandRegistry::Find(std::string_view name) const {
-    for (auto& entry : entries) {
-        if (EqualsIgnoreCase(entry->name, name)) return entry.get();
-        for (auto& alias : entry->aliases)
-            if (EqualsIgnoreCase(alias, name)) return entry.get();
-    }
-    return nullptr;
+    auto found = byName.find(Lower(name));
+    return found == byName.end() ? nullptr : found->second;
 }
 
 std::unique_ptr<Command> CommandRegistry::Create(std::string_view name) const {

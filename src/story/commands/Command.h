@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Story {
@@ -260,6 +261,8 @@ public:
 private:
     void Add(std::string name, std::vector<std::string> aliases, Factory create, const std::type_info& type);
     std::vector<std::unique_ptr<Entry>> entries;
+    /// Every name and alias in lower case.
+    std::unordered_map<std::string, Entry*> byName;
 };
 
 /// Adds a command to the script language: `Story::RegisterCommand<SetStat>("SetStat");`.
