@@ -10,9 +10,12 @@
 
 namespace StoryTesting {
 
-/// What the stand-ins ran, in order: "SetStat Tactics 1".
+/// What the stand-ins ran, in order: "Story0:12 Tactics 1".
 std::vector<std::string>& GameCommandLog();
+/// The jump targets of the items that the story laid out and nobody has picked yet.
+std::vector<std::string>& LaidOutItems();
 
+/// Waits, then clears the choices that are left, as the game's timer does.
 struct CreateChoiceTimer final : Story::Command {
     Story::IntegerParameter seconds{*this, "", Story::Required};
     Engine::Task<> ExecuteAsync(Engine::CancellationToken) override;
@@ -33,7 +36,7 @@ struct SelectItem final : Story::Command {
     Engine::Task<> ExecuteAsync(Engine::CancellationToken) override;
     bool ForceWait() const override { return true; }
 };
-/// SetStat, SetRelationships and SetMascot share their parameters.
+/// SetStat, SetRelationships and SetMascot share their parameters; each adds to its variable.
 struct SetValue final : Story::Command {
     Story::StringParameter name{*this, "", Story::Required};
     Story::IntegerParameter value{*this, "value", Story::Required};

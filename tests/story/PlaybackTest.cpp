@@ -83,7 +83,7 @@ TEST(Playback, ATapOnAViewDoesNotAdvanceTheText) {
 }
 
 TEST(Playback, AFailingCommandIsLoggedWithItsPlaceAndPlaybackGoesOn) {
-    MainRun run("@set a=1\n@hide Nobody\n@set b=a/0\n@set done=true");
+    MainRun run("@set a=1\n@show Nobody\n@set b=a/0\n@set done=true");
     run.Play();
     run.Frames(3);
     EXPECT_TRUE(run.LoggedError("Main.story:2: there is no actor \"Nobody\"")) << ::testing::PrintToString(run.errors);

@@ -1,6 +1,7 @@
 // A slot resumes exactly: saving at every step of a story that uses every built-in command, and
 // going on from that slot in a new run, ends as playing it straight through does.
 
+#include "Reader.h"
 #include "StoryRun.h"
 
 #include "GameCommands.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace Story;
+using StoryTesting::Reader;
 using StoryTesting::StoryRun;
 
 namespace {
@@ -73,76 +75,6 @@ Tom: Goodbye.
 @SetCustomVariable closing=visits*10
 The end.
 )";
-
-/// A reader who taps through the text and takes the choice whose summary comes last in order.
-class Reader {
-public:
-    explicit Reader(StoryRun& run) : run(run) {
-        auto& player = StoryRun::Service<ScriptPlayer>();
-        started = player.OnCommandExecutionStart.Connect([this](Command& command) {
-            if (auto* print = dynamic_cast<Commands::PrintText*>(&command))
-                transcript.push_back(print->AuthorId.Value() + ": " + print->Text.Value().Resolve());
-        });
-    }
-
-    /// Where the story stands: a new value for every step worth saving at.
-    std::string Moment() const {
-        auto& player = StoryRun::Service<ScriptPlayer>();
-        return fmt::format("{}/{}/{}/{}", player.PlayedIndex(), player.WaitingIndex(), player.Playing(),
-                           PendingChoices().size());
-    }
-    bool WaitingOnText() const {
-        auto& player = StoryRun::Service<ScriptPlayer>();
-        return player.WaitingIndex() >= 0 &&
-               player.PlayedScript()->Line(player.WaitingIndex()).kind == ScriptLine::Kind::Text;
-    }
-    bool Finished() const {
-        auto& player = StoryRun::Service<ScriptPlayer>();
-        return !player.Playing() && PendingChoices().empty() && player.RunningTransientCount() == 0;
-    }
-    /// Acts once if there is anything to do, then lets a frame pass.
-    void Step() {
-        if (WaitingOnText()) {
-            run.TapStory();
-            return;
-        }
-        auto choices = PendingChoices();
-        auto* handler = Handler();
-        if (!choices.empty() && handler->Visible() && !StoryRun::Service<ScriptPlayer>().Playing()) {
-            auto pick = std::max_element(choices.begin(), choices.end(), [](const ChoiceState& a, const ChoiceState& b) {
-                return a.summary.text < b.summary.text;
-            });
-            for (auto& button : dynamic_cast<ChoiceHandlerActor&>(*handler).HandlerPanel()->ChoiceButtons())
-                if (button && button->Choice().id == pick->id) {
-                    run.stage.interface.Layout();
-                    run.stage.Tap(button->Transform().CanvasCenter());
-                    return;
-                }
-            ADD_FAILURE() << "no button for " << pick->summary.text;
-        }
-        run.Frame();
-    }
-    void ReadToEnd() {
-        for (int step = 0; step < 5000 && !Finished(); ++step)
-            Step();
-        ASSERT_TRUE(Finished()) << Moment();
-    }
-
-    std::vector<std::string> transcript;
-
-private:
-    IChoiceHandlerActor* Handler() const {
-        auto& handlers = StoryRun::Service<ChoiceHandlerManager>();
-        return handlers.GetActor(handlers.Configuration().defaultHandlerId);
-    }
-    std::vector<ChoiceState> PendingChoices() const {
-        auto* handler = Handler();
-        return handler ? handler->Choices() : std::vector<ChoiceState>{};
-    }
-
-    StoryRun& run;
-    Engine::ScopedConnection started;
-};
 
 /// What a finished story leaves behind, in words.
 std::string Outcome() {

@@ -6,6 +6,7 @@
 #include "story/services/StoryEngine.h"
 #include "support/Stage.h"
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -38,10 +39,12 @@ public:
         for (int i = 0; i < count; ++i)
             Frame();
     }
-    /// Runs frames until the task completes (at most `limit`), then gives its result.
+    /// Runs frames until the task completes, then gives its result. Pictures decode on a worker,
+    /// so the frames go on for as long as that takes, within a bound that only a fault reaches.
     template <typename T>
-    decltype(auto) Await(Engine::Task<T> task, int limit = 20000) {
-        for (int frame = 0; frame < limit && !task.IsCompleted(); ++frame)
+    decltype(auto) Await(Engine::Task<T> task) {
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!task.IsCompleted() && std::chrono::steady_clock::now() < giveUp)
             Frame();
         if (!task.IsCompleted()) throw std::runtime_error("a task did not complete");
         if constexpr (std::is_void_v<T>) task.Result();

@@ -226,6 +226,8 @@ Engine::Task<> ChangeActors(const std::vector<std::string>& ids, bool visible, f
     std::vector<Engine::Task<>> changes;
     for (auto& id : ids) {
         auto* actor = FindAnyActor(id);
+        // An actor that never came on is hidden already; one to show must exist.
+        if (!actor && !visible) continue;
         if (!actor) throw ScriptError(fmt::format("there is no actor \"{}\"", id));
         changes.push_back(actor->ChangeVisibilityAsync(visible, duration, Engine::Ease::Linear, token));
     }
