@@ -32,16 +32,19 @@ void ConfigureGame(ConfigurationProvider& provider) {
     auto& maren = provider.GetConfiguration<CharactersConfiguration>().metadata["Maren"];
     maren.implementation = "Story::LayeredCharacter";
     for (int race = 0; race < 3; ++race) {
-        maren.layers.push_back({fmt::format("person/race_{}/body", race), fmt::format("Heroine/race_{}_body", race)});
+        maren.layers.push_back(
+            {fmt::format("person/race_{}/body", race), fmt::format("Heroine/race_{}_body", race)});
         for (auto emotion : {"neutral", "smile", "sad", "angry", "surprised"})
             maren.layers.push_back({fmt::format("person/race_{}/emotions/{}", race, emotion),
                                     fmt::format("Heroine/race_{}_face_{}", race, emotion)});
         maren.defaultLayers.push_back(fmt::format("person/race_{}/emotions>neutral", race));
     }
     for (int outfit = 0; outfit < 4; ++outfit)
-        maren.layers.push_back({fmt::format("look/outfit_{}", outfit), fmt::format("Heroine/outfit_{}", outfit)});
+        maren.layers.push_back(
+            {fmt::format("look/outfit_{}", outfit), fmt::format("Heroine/outfit_{}", outfit)});
     for (int hair = 0; hair < 3; ++hair)
-        maren.layers.push_back({fmt::format("hair/hairstyle_{}", hair), fmt::format("Heroine/hairstyle_{}", hair)});
+        maren.layers.push_back(
+            {fmt::format("hair/hairstyle_{}", hair), fmt::format("Heroine/hairstyle_{}", hair)});
     for (auto part : {"person/race_0>", "look>outfit_0", "hair>hairstyle_0"})
         maren.defaultLayers.push_back(part);
 }
@@ -56,12 +59,13 @@ TEST(Chapters, TheGamesChaptersPlayToTheirEndWithTheirPicturesAndSounds) {
         StoryRun run(StoryTesting::NewPreferences(), {}, {}, ConfigureGame);
         for (auto folder : {"Backgrounds", "Characters", "Heroine", "audio", "scripts"})
             std::filesystem::copy(built / folder, run.stage.ContentRoot() / folder,
-                                  std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
         StoryTesting::LaidOutItems().clear();
         Reader reader(run);
         std::vector<float> progress;
-        Engine::ScopedConnection preloading =
-            StoryRun::Service<ScriptPlayer>().OnPreloadProgress.Connect([&](float value) { progress.push_back(value); });
+        Engine::ScopedConnection preloading = StoryRun::Service<ScriptPlayer>().OnPreloadProgress.Connect(
+            [&](float value) { progress.push_back(value); });
         run.Await(StoryRun::Service<ScriptPlayer>().PreloadAndPlayAsync(name));
         EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
         EXPECT_GT(progress.size(), 2u);
@@ -70,6 +74,7 @@ TEST(Chapters, TheGamesChaptersPlayToTheirEndWithTheirPicturesAndSounds) {
         EXPECT_TRUE(run.errors.empty()) << ::testing::PrintToString(run.errors);
         EXPECT_GT(reader.transcript.size(), 40u);
         ASSERT_NE(StoryRun::Service<UIManager>().GetUI("FinishMenu"), nullptr);
-        EXPECT_TRUE(StoryRun::Service<UIManager>().GetUI("FinishMenu")->Visible()) << "a chapter ends on its finish menu";
+        EXPECT_TRUE(StoryRun::Service<UIManager>().GetUI("FinishMenu")->Visible())
+            << "a chapter ends on its finish menu";
     }
 }

@@ -27,8 +27,8 @@ public:
         return CustomVariableManager::GetVariableValue(name);
     }
     Engine::Task<> InitializeServiceAsync() override {
-        initialisedBeforeStateManager = StoryEngine::TryGetService<StateManager>() == nullptr ||
-                                        !initialisedStateManager;
+        initialisedBeforeStateManager =
+            StoryEngine::TryGetService<StateManager>() == nullptr || !initialisedStateManager;
         co_await CustomVariableManager::InitializeServiceAsync();
     }
     static inline bool initialisedStateManager = false;
@@ -109,9 +109,10 @@ TEST(Variables, PredefinedLocalAndGlobalVariablesAndTheirEvents) {
         StoryRun run(preferences);
         auto& variables = StoryRun::Service<ICustomVariableManager>();
         std::vector<std::string> updates;
-        Engine::ScopedConnection updated = variables.OnVariableUpdated.Connect([&](const CustomVariableUpdatedArgs& args) {
-            updates.push_back(args.name + ":" + args.previousValue.value_or("-") + ">" + args.value);
-        });
+        Engine::ScopedConnection updated =
+            variables.OnVariableUpdated.Connect([&](const CustomVariableUpdatedArgs& args) {
+                updates.push_back(args.name + ":" + args.previousValue.value_or("-") + ">" + args.value);
+            });
         EXPECT_EQ(variables.GetVariableValue("visits"), "0");
         variables.SetVariableValue("visits", "0");
         variables.SetVariableValue("visits", "2");
@@ -129,8 +130,9 @@ TEST(Variables, PredefinedLocalAndGlobalVariablesAndTheirEvents) {
 }
 
 TEST(State, AResetSparesTheServicesItIsAskedToAndKeepsTheViews) {
-    StoryRun run(StoryTesting::NewPreferences(), {{"Main", "@set kept=true\n@character Tom\n@showUI Notice time:0\n"
-                                                           "@input false\nWaiting."}});
+    StoryRun run(StoryTesting::NewPreferences(),
+                 {{"Main", "@set kept=true\n@character Tom\n@showUI Notice time:0\n"
+                           "@input false\nWaiting."}});
     run.Await(StoryRun::Service<ScriptPlayer>().PreloadAndPlayAsync("Main"));
     run.Frames(30);
     auto& ui = StoryRun::Service<UIManager>();
@@ -209,9 +211,11 @@ TEST(Characters, LayeredCompositionsShowOneLayerOfAGroupAndKeepTheRest) {
     Case cases[] = {
         {"", "person/race_0/body person/race_0/emotions/smile hair/hairstyle_0"},
         {"person/race_0/emotions>sad", "person/race_0/body person/race_0/emotions/sad hair/hairstyle_0"},
-        {"person/race_1>,hair>hairstyle_1", "person/race_1/body person/race_1/emotions/smile hair/hairstyle_1"},
+        {"person/race_1>,hair>hairstyle_1",
+         "person/race_1/body person/race_1/emotions/smile hair/hairstyle_1"},
         {"person/race_0>", "person/race_0/body person/race_0/emotions/sad hair/hairstyle_1"},
-        {"person/race_1/emotions>sad, person/race_1>", "person/race_1/body person/race_1/emotions/sad hair/hairstyle_1"},
+        {"person/race_1/emotions>sad, person/race_1>",
+         "person/race_1/body person/race_1/emotions/sad hair/hairstyle_1"},
     };
     for (auto& each : cases) {
         maren.SetAppearance(each.appearance);
@@ -228,9 +232,10 @@ TEST(Characters, LayeredCompositionsShowOneLayerOfAGroupAndKeepTheRest) {
 }
 
 TEST(Choices, APickClearsTheSetRunsItsScriptAndMarksTheRollbackSnapshot) {
-    StoryRun run(StoryTesting::NewPreferences(),
-                 {{"Main", "Choose.\n@choice \"Left\" set:\"side='left'\" play:true\n@choice \"Right\" goto:.right\n"
-                           "@stop\nAfter the left.\n@stop\n== right\nTo the right."}});
+    StoryRun run(
+        StoryTesting::NewPreferences(),
+        {{"Main", "Choose.\n@choice \"Left\" set:\"side='left'\" play:true\n@choice \"Right\" goto:.right\n"
+                  "@stop\nAfter the left.\n@stop\n== right\nTo the right."}});
     auto& player = StoryRun::Service<ScriptPlayer>();
     run.Await(player.PreloadAndPlayAsync("Main"));
     run.Frames(2);
@@ -238,7 +243,8 @@ TEST(Choices, APickClearsTheSetRunsItsScriptAndMarksTheRollbackSnapshot) {
     run.TapStory();
     run.Frames(30);
     auto& handlers = StoryRun::Service<ChoiceHandlerManager>();
-    auto* handler = dynamic_cast<ChoiceHandlerActor*>(handlers.GetActor(handlers.Configuration().defaultHandlerId));
+    auto* handler =
+        dynamic_cast<ChoiceHandlerActor*>(handlers.GetActor(handlers.Configuration().defaultHandlerId));
     ASSERT_NE(handler, nullptr);
     ASSERT_EQ(handler->Choices().size(), 2u);
     EXPECT_FALSE(player.Playing());
@@ -262,7 +268,8 @@ TEST(Choices, APickClearsTheSetRunsItsScriptAndMarksTheRollbackSnapshot) {
 }
 
 TEST(Rollback, GoesBackToAMarkedSnapshotAndAnnouncesItsStart) {
-    StoryRun run(StoryTesting::NewPreferences(), {{"Main", "@set n=1\nOne.\n@set n=2\nTwo.\n@set n=3\nThree."}});
+    StoryRun run(StoryTesting::NewPreferences(),
+                 {{"Main", "@set n=1\nOne.\n@set n=2\nTwo.\n@set n=3\nThree."}});
     auto& player = StoryRun::Service<ScriptPlayer>();
     auto& state = StoryRun::Service<StateManager>();
     run.Await(player.PreloadAndPlayAsync("Main"));
@@ -275,7 +282,8 @@ TEST(Rollback, GoesBackToAMarkedSnapshotAndAnnouncesItsStart) {
     ASSERT_EQ(player.WaitingIndex(), 5);
     int started = 0;
     Engine::ScopedConnection rolling = state.OnRollbackStarted.Connect([&] { ++started; });
-    EXPECT_TRUE(run.Await(state.RollbackAsync([](const GameStateMap& map) { return map.PlayerRollbackAllowed(); })));
+    EXPECT_TRUE(
+        run.Await(state.RollbackAsync([](const GameStateMap& map) { return map.PlayerRollbackAllowed(); })));
     EXPECT_EQ(started, 1);
     run.Frames(2);
     EXPECT_EQ(player.WaitingIndex(), 1);
@@ -285,9 +293,11 @@ TEST(Rollback, GoesBackToAMarkedSnapshotAndAnnouncesItsStart) {
 
 TEST(Locales, TextsShowTranslatedAndFallBackToEnglish) {
     StoryRun run(StoryTesting::NewPreferences(),
-                 {{"Main", "Tom: Hello, {visits} times.\nNot translated."}, {"Main.ru", "Hello, {visits} times.\tПривет, {visits} раз.\n"}});
+                 {{"Main", "Tom: Hello, {visits} times.\nNot translated."},
+                  {"Main.ru", "Hello, {visits} times.\tПривет, {visits} раз.\n"}});
     run.Await(StoryRun::Service<LocalizationManager>().SelectLocaleAsync("ru"));
-    EXPECT_THROW(run.Await(StoryRun::Service<LocalizationManager>().SelectLocaleAsync("de")), Engine::PreconditionError);
+    EXPECT_THROW(run.Await(StoryRun::Service<LocalizationManager>().SelectLocaleAsync("de")),
+                 Engine::PreconditionError);
     run.Await(StoryRun::Service<ScriptPlayer>().PreloadAndPlayAsync("Main"));
     run.Frames(2);
     auto& printers = StoryRun::Service<TextPrinterManager>();
@@ -316,8 +326,10 @@ TEST(Audio, MusicAndSoundsPlayThroughTheEngineAndMusicComesBackWithASlot) {
 }
 
 TEST(Drawing, TheStageShowsItsBackgroundCharacterAndPrinter) {
-    StoryRun run(StoryTesting::NewPreferences(),
-                 {{"Main", "@background Room time:0\n@character Tom pos:0.5,0.5 time:0\nNarrator: The room is blue."}});
+    StoryRun run(
+        StoryTesting::NewPreferences(),
+        {{"Main",
+          "@background Room time:0\n@character Tom pos:0.5,0.5 time:0\nNarrator: The room is blue."}});
     run.Await(StoryRun::Service<ScriptPlayer>().PreloadAndPlayAsync("Main"));
     run.Frames(3);
     run.TapStory();
@@ -329,7 +341,8 @@ TEST(Drawing, TheStageShowsItsBackgroundCharacterAndPrinter) {
     SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     auto pixel = [&](glm::vec2 canvas) {
-        int x = static_cast<int>(canvas.x * picture->w / 1080), y = static_cast<int>(canvas.y * picture->h / 1920);
+        int x = static_cast<int>(canvas.x * picture->w / 1080),
+            y = static_cast<int>(canvas.y * picture->h / 1920);
         auto* bytes = static_cast<Uint8*>(picture->pixels) + y * picture->pitch + x * 4;
         return std::array<int, 3>{bytes[0], bytes[1], bytes[2]};
     };
@@ -348,8 +361,9 @@ TEST(Drawing, TheStageShowsItsBackgroundCharacterAndPrinter) {
 }
 
 TEST(Commands, RunFromCodeAndWaitAsTheirLinesSay) {
-    StoryRun run(StoryTesting::NewPreferences(),
-                 {{"Main", "@wait 1 wait:false\n@set early=true\n@CreateChoiceTimer 1 wait:false\n@set late=true"}});
+    StoryRun run(
+        StoryTesting::NewPreferences(),
+        {{"Main", "@wait 1 wait:false\n@set early=true\n@CreateChoiceTimer 1 wait:false\n@set late=true"}});
     Commands::ModifyBackground background;
     background.Appearance.Set("Street");
     background.Duration.Set(0);
@@ -363,7 +377,8 @@ TEST(Commands, RunFromCodeAndWaitAsTheirLinesSay) {
     run.Frames(3);
     auto& variables = StoryRun::Service<ICustomVariableManager>();
     EXPECT_EQ(variables.GetVariableValue("early"), "true") << "a line that does not wait";
-    EXPECT_EQ(variables.GetVariableValue("late"), std::nullopt) << "a force-wait command is always waited for";
+    EXPECT_EQ(variables.GetVariableValue("late"), std::nullopt)
+        << "a force-wait command is always waited for";
     run.Frames(70);
     EXPECT_EQ(variables.GetVariableValue("late"), "true");
 }
@@ -371,16 +386,27 @@ TEST(Commands, RunFromCodeAndWaitAsTheirLinesSay) {
 TEST(State, ASaveHoldsItsTimeTheSerialiseTasksAndNoMoreSnapshotsThanTheStackKeeps) {
     StoryRun run(StoryTesting::NewPreferences(), {{"Main", "One.\nTwo.\nThree.\nFour.\nFive.\nSix."}});
     auto& state = StoryRun::Service<StateManager>();
-    int id = state.AddOnGameSerializeTask([](GameStateMap& map) { map.SetState(std::string("extra"), "Task"); });
+    int id =
+        state.AddOnGameSerializeTask([](GameStateMap& map) { map.SetState(std::string("extra"), "Task"); });
     run.Await(StoryRun::Service<ScriptPlayer>().PreloadAndPlayAsync("Main"));
     for (int line = 0; line < 6; ++line) {
         run.Frames(2);
         run.TapStory();
         run.TapStory();
     }
+    struct FixedClock final : Engine::Clock {
+        Engine::DateTime UtcNow() const override { return {2026, 3, 1, 10, 0, 0, Engine::DateTimeKind::Utc}; }
+        Engine::TimeZone Zone() const override {
+            return Engine::TimeZone::Fixed(Engine::TimeSpan::FromHours(3));
+        }
+    } clock;
+    Engine::ClockScope scope(clock);
     auto map = state.CaptureGameState();
     EXPECT_EQ(map.GetState<std::string>("Task"), "extra");
-    EXPECT_TRUE(Engine::DateTime::TryParse(map.saveDateTime).has_value()) << map.saveDateTime;
+    EXPECT_EQ(map.saveDateTime, (Engine::DateTime{2026, 3, 1, 13, 0, 0, Engine::DateTimeKind::Local}));
+    EXPECT_EQ(map.saveDateTime.Kind(), Engine::DateTimeKind::Local);
+    auto reread = GameStateMap::FromJson(map.ToJson());
+    EXPECT_EQ(reread.saveDateTime.ToUniversalTime(), map.saveDateTime.ToUniversalTime());
     EXPECT_EQ(map.rollback.size(), 4u);
     state.RemoveOnGameSerializeTask(id);
     EXPECT_FALSE(state.CaptureGameState().HasState<std::string>("Task"));

@@ -8,8 +8,9 @@ using namespace Story;
 namespace {
 
 struct Variables : VariableSource {
-    std::map<std::string, std::string> values{{"Tactics", "3"}, {"Intuition", "1"}, {"paid", "true"},
-                                              {"name", "Maren"}, {"half", "0.5"}, {"big", "9223372036854775807"}};
+    std::map<std::string, std::string> values{{"Tactics", "3"}, {"Intuition", "1"},
+                                              {"paid", "true"}, {"name", "Maren"},
+                                              {"half", "0.5"},  {"big", "9223372036854775807"}};
     std::optional<std::string> ReadVariable(const std::string& name) override {
         auto found = values.find(name);
         if (found == values.end()) return std::nullopt;
@@ -98,5 +99,6 @@ TEST(Expression, AssignsInTurnAndInterpolates) {
     EXPECT_EQ(variables.values["name"], "Maren!");
     EXPECT_THROW(Assign("missing+=1", variables), ScriptError);
     EXPECT_THROW(Assign("a/=0", variables), ScriptError);
-    EXPECT_EQ(Interpolate("You have {Tactics} ideas, \\{not} {name}", variables), "You have 5 ideas, {not} Maren!");
+    EXPECT_EQ(Interpolate("You have {Tactics} ideas, \\{not} {name}", variables),
+              "You have 5 ideas, {not} Maren!");
 }

@@ -19,7 +19,8 @@ std::vector<std::string>& LaidOutItems() {
 
 namespace {
 void Record(const Story::Command& command, const std::string& what) {
-    GameCommandLog().push_back(fmt::format("{}:{} {}", command.Spot().scriptName, command.Spot().lineNumber, what));
+    GameCommandLog().push_back(
+        fmt::format("{}:{} {}", command.Spot().scriptName, command.Spot().lineNumber, what));
 }
 } // namespace
 

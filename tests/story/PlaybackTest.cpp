@@ -15,7 +15,8 @@ namespace {
 
 /// A run of one script named Main, with helpers to play it and read what it shows.
 struct MainRun : StoryRun {
-    explicit MainRun(const std::string& script, std::shared_ptr<Engine::Preferences> preferences = StoryTesting::NewPreferences())
+    explicit MainRun(const std::string& script,
+                     std::shared_ptr<Engine::Preferences> preferences = StoryTesting::NewPreferences())
         : StoryRun(std::move(preferences), {{"Main", script}}) {}
 
     ScriptPlayer& Player() { return Service<ScriptPlayer>(); }
@@ -35,7 +36,8 @@ struct MainRun : StoryRun {
             Frame();
     }
     bool LoggedError(const std::string& part) const {
-        return std::any_of(errors.begin(), errors.end(), [&](const std::string& error) { return error.find(part) != std::string::npos; });
+        return std::any_of(errors.begin(), errors.end(),
+                           [&](const std::string& error) { return error.find(part) != std::string::npos; });
     }
 };
 
@@ -73,7 +75,7 @@ TEST(Playback, ATapOnAViewDoesNotAdvanceTheText) {
     MainRun run("@showUI Notice time:0\nFirst.\nSecond.");
     run.Play();
     run.Settle();
-    run.TapStory(); // the whole line
+    run.TapStory();                                     // the whole line
     run.stage.Tap(run.stage.world.CanvasSize() / 2.0f); // on the notice
     run.Frame();
     EXPECT_EQ(run.Printer().Text(), "First.");
@@ -86,7 +88,8 @@ TEST(Playback, AFailingCommandIsLoggedWithItsPlaceAndPlaybackGoesOn) {
     MainRun run("@set a=1\n@show Nobody\n@set b=a/0\n@set done=true");
     run.Play();
     run.Frames(3);
-    EXPECT_TRUE(run.LoggedError("Main.story:2: there is no actor \"Nobody\"")) << ::testing::PrintToString(run.errors);
+    EXPECT_TRUE(run.LoggedError("Main.story:2: there is no actor \"Nobody\""))
+        << ::testing::PrintToString(run.errors);
     EXPECT_TRUE(run.LoggedError("Main.story:3: bad expression \"a/0\": division of 1 by zero"))
         << ::testing::PrintToString(run.errors);
     EXPECT_EQ(run.Variable("done"), "true");
@@ -99,8 +102,10 @@ TEST(Playback, AScriptWithFaultsDoesNotStart) {
         run.Play();
         FAIL() << "a faulty script started";
     } catch (const ScriptError& error) {
-        EXPECT_NE(std::string(error.what()).find("Main.story:2: no label \"nowhere\" in Main"), std::string::npos);
-        EXPECT_NE(std::string(error.what()).find("Main.story:3: @wait needs the nameless value"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("Main.story:2: no label \"nowhere\" in Main"),
+                  std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("Main.story:3: @wait needs the nameless value"),
+                  std::string::npos);
     }
     EXPECT_FALSE(run.Player().Playing());
     EXPECT_EQ(run.Player().PlayedScript(), nullptr);
@@ -121,7 +126,8 @@ TEST(Playback, LoopsThatNeverWaitAndEndlessRecursionAreStoppedWithAnError) {
         run.Play();
         run.Frames(3);
         EXPECT_FALSE(run.Player().Playing()) << each.script;
-        EXPECT_TRUE(run.LoggedError(each.error)) << each.script << ": " << ::testing::PrintToString(run.errors);
+        EXPECT_TRUE(run.LoggedError(each.error))
+            << each.script << ": " << ::testing::PrintToString(run.errors);
     }
 }
 
@@ -146,7 +152,8 @@ TEST(Playback, StopKeepsThePlayedLineAndStoppingFromCodeCancelsEveryWait) {
 }
 
 TEST(Transient, ItsGotoAbandonsTheMainWaitAndItsOwnLinesRunFirst) {
-    MainRun run("@set order='S'\nFirst.\nNever shown.\n@stop\n== target\n@set order=order+'T'\nAt the target.");
+    MainRun run(
+        "@set order='S'\nFirst.\nNever shown.\n@stop\n== target\n@set order=order+'T'\nAt the target.");
     run.Play();
     run.Settle();
     auto transient = run.Player().PlayTransient("Picked", "@Goto .target\n@set order=order+'R'");
@@ -240,7 +247,8 @@ TEST(Slots, APositionIsKeptRelativeToItsLabel) {
         run.Service<StateManager>().SaveGame("slot");
     }
     // Another scene grew; the slot still resumes on the same line of its own scene.
-    MainRun edited("== opening\nOne.\nOne and a half.\nOne and three quarters.\n== cellar\nTwo.\nThree.", preferences);
+    MainRun edited("== opening\nOne.\nOne and a half.\nOne and three quarters.\n== cellar\nTwo.\nThree.",
+                   preferences);
     edited.Await(edited.Service<StateManager>().LoadGameAsync("slot"));
     edited.Settle();
     EXPECT_EQ(edited.Printer().Text(), "Three.");

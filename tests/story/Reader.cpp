@@ -45,9 +45,10 @@ void Reader::Step() {
     auto choices = PendingChoices();
     auto* handler = Handler();
     if (!choices.empty() && handler->Visible() && !player.Playing()) {
-        auto pick = std::max_element(choices.begin(), choices.end(), [](const ChoiceState& a, const ChoiceState& b) {
-            return a.summary.text < b.summary.text;
-        });
+        auto pick =
+            std::max_element(choices.begin(), choices.end(), [](const ChoiceState& a, const ChoiceState& b) {
+                return a.summary.text < b.summary.text;
+            });
         for (auto& button : dynamic_cast<ChoiceHandlerActor&>(*handler).HandlerPanel()->ChoiceButtons())
             if (button && button->Choice().id == pick->id) {
                 run.stage.interface.Layout();

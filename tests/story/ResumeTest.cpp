@@ -84,8 +84,8 @@ std::string Outcome() {
     for (auto* actor : StoryRun::Service<BackgroundManager>().GetAllActors())
         outcome += fmt::format("background {} {} {}\n", actor->Id(), actor->Appearance(), actor->Visible());
     for (auto* actor : StoryRun::Service<CharacterManager>().GetAllActors()) {
-        outcome += fmt::format("character {} {} {} {} {}\n", actor->Id(), actor->Appearance(), actor->Visible(),
-                               actor->Position().x, ToString(actor->LookDirection()));
+        outcome += fmt::format("character {} {} {} {} {}\n", actor->Id(), actor->Appearance(),
+                               actor->Visible(), actor->Position().x, ToString(actor->LookDirection()));
         if (auto* layered = dynamic_cast<LayeredCharacter*>(actor))
             for (auto& [path, shown] : layered->Composition())
                 outcome += fmt::format("  {} {}\n", path, shown);
@@ -167,9 +167,10 @@ TEST(Resume, SavingAtEveryStepAndResumingInANewRunEndsAsPlayingStraightThrough) 
         second.Await(StoryRun::Service<StateManager>().LoadGameAsync("Tour"));
         reader.ReadToEnd();
         auto& moment = straight.moments[at];
-        std::vector<std::string> expected(straight.transcript.begin() + static_cast<std::ptrdiff_t>(
-                                                                             moment.printed - (moment.waitingOnText ? 1 : 0)),
-                                          straight.transcript.end());
+        std::vector<std::string> expected(
+            straight.transcript.begin() +
+                static_cast<std::ptrdiff_t>(moment.printed - (moment.waitingOnText ? 1 : 0)),
+            straight.transcript.end());
         EXPECT_EQ(reader.transcript, expected);
         EXPECT_EQ(Outcome(), straight.outcome);
         EXPECT_TRUE(second.errors.empty()) << second.errors.front();

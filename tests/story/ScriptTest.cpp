@@ -1,5 +1,5 @@
-#include "GameCommands.h"
 #include "story/script/Script.h"
+#include "GameCommands.h"
 
 #include <filesystem>
 #include <fstream>
@@ -27,19 +27,20 @@ const WrittenParameter* Written(const ScriptLine& line, const std::string& name)
 
 TEST(Script, ReadsEveryKindOfLine) {
     StoryTesting::RegisterGameCommands();
-    auto script = ParseScript("Cellar", "// a comment\n"
-                                        "== cellar\n"
-                                        "@background Cellar\n"
-                                        "@character Tom appearance:smile pos:0.3,0.1\n"
-                                        "The stairs end in water.\n"
-                                        "Tom: You have {Tactics} good ideas. Pick one.\n"
-                                        "@choice \"Pay the \\\"ferryman\\\"\" id:ferry goto:.cellar set:\"paid=true\" "
-                                        "if:\"Intuition>=2\"\n"
-                                        "@if Tactics+Intuition>=4\n"
-                                        "@else if:\"paid\"\n"
-                                        "@endIf\n"
-                                        "\r\n"
-                                        "@STOP\n");
+    auto script =
+        ParseScript("Cellar", "// a comment\n"
+                              "== cellar\n"
+                              "@background Cellar\n"
+                              "@character Tom appearance:smile pos:0.3,0.1\n"
+                              "The stairs end in water.\n"
+                              "Tom: You have {Tactics} good ideas. Pick one.\n"
+                              "@choice \"Pay the \\\"ferryman\\\"\" id:ferry goto:.cellar set:\"paid=true\" "
+                              "if:\"Intuition>=2\"\n"
+                              "@if Tactics+Intuition>=4\n"
+                              "@else if:\"paid\"\n"
+                              "@endIf\n"
+                              "\r\n"
+                              "@STOP\n");
     ASSERT_EQ(script->LineCount(), 12);
     EXPECT_EQ(script->Line(0).kind, ScriptLine::Kind::Comment);
     EXPECT_EQ(script->Line(1).kind, ScriptLine::Kind::Label);
@@ -74,31 +75,33 @@ TEST(Script, ReadsEveryKindOfLine) {
 
 TEST(Script, ReportsEveryFaultOfAFileAtOnce) {
     StoryTesting::RegisterGameCommands();
-    std::string text = "@background\n"                        // 1: missing nameless value
-                       "@dance now\n"                         // 2: unknown command
-                       "@character Tom mood:glum\n"           // 3: unknown parameter
-                       "@wait soon\n"                         // 4: bad decimal
-                       "@Goto .nowhere\n"                     // 5: unknown label
-                       "Broken \xC3\x28 text\n"               // 6: broken UTF-8
-                       "@set a==1\n"                          // 7: bad assignment
-                       "@character Tom pos:0.5 pos:0.6\n"     // 8: given twice
-                       "@if\n"                                // 9: missing condition, no endIf
-                       "== twice\n"                           // 10
-                       "== twice\n"                           // 11: duplicate label
-                       "@choice \"open quote id:x\n"          // 12: open quote
-                       "Tom: {1 +}\n"                         // 13: bad expression
-                       "@endIf\n"                             // 14: closes the @if of line 9
-                       "@else\n"                              // 15: else without if
-                       "@SetStat Tactics\n";                  // 16: missing value:
+    std::string text = "@background\n"                    // 1: missing nameless value
+                       "@dance now\n"                     // 2: unknown command
+                       "@character Tom mood:glum\n"       // 3: unknown parameter
+                       "@wait soon\n"                     // 4: bad decimal
+                       "@Goto .nowhere\n"                 // 5: unknown label
+                       "Broken \xC3\x28 text\n"           // 6: broken UTF-8
+                       "@set a==1\n"                      // 7: bad assignment
+                       "@character Tom pos:0.5 pos:0.6\n" // 8: given twice
+                       "@if\n"                            // 9: missing condition, no endIf
+                       "== twice\n"                       // 10
+                       "== twice\n"                       // 11: duplicate label
+                       "@choice \"open quote id:x\n"      // 12: open quote
+                       "Tom: {1 +}\n"                     // 13: bad expression
+                       "@endIf\n"                         // 14: closes the @if of line 9
+                       "@else\n"                          // 15: else without if
+                       "@SetStat Tactics\n";              // 16: missing value:
     try {
         ParseScript("Broken", text);
         FAIL() << "a faulty script was read";
     } catch (const ScriptError& error) {
         std::string message = error.what();
         for (int line : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 15, 16})
-            EXPECT_NE(message.find(fmt::format("Broken.story:{}: ", line)), std::string::npos) << "line " << line << "\n"
-                                                                                              << message;
-        EXPECT_NE(message.find("Broken.story:5: no label \"nowhere\" in Broken"), std::string::npos) << message;
+            EXPECT_NE(message.find(fmt::format("Broken.story:{}: ", line)), std::string::npos)
+                << "line " << line << "\n"
+                << message;
+        EXPECT_NE(message.find("Broken.story:5: no label \"nowhere\" in Broken"), std::string::npos)
+            << message;
         EXPECT_NE(message.find("unknown command \"@dance\""), std::string::npos);
         EXPECT_NE(message.find("Broken.story:6: broken UTF-8"), std::string::npos);
         EXPECT_EQ(message.find("Broken.story:10:"), std::string::npos);
@@ -107,7 +110,8 @@ TEST(Script, ReportsEveryFaultOfAFileAtOnce) {
 }
 
 TEST(Script, RejectsMalformedUtf8) {
-    for (std::string bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\x80"})
+    for (std::string bad :
+         {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\x80"})
         EXPECT_FALSE(IsValidUtf8(bad)) << bad.size();
     EXPECT_TRUE(IsValidUtf8("Марен: «Ну что ж», — и 🔔"));
 }
@@ -119,7 +123,8 @@ TEST(Script, TheGamesScriptsReadWithTheirTranslations) {
         auto name = fmt::format("Story{}", chapter);
         std::shared_ptr<Script> script;
         ASSERT_NO_THROW(script = ParseScript(name, ReadFile(folder / (name + ".story")))) << name;
-        auto translations = ScriptTranslations::Parse(name + ".ru.tsv", ReadFile(folder / (name + ".ru.tsv")));
+        auto translations =
+            ScriptTranslations::Parse(name + ".ru.tsv", ReadFile(folder / (name + ".ru.tsv")));
         for (auto& text : script->LocalizableTexts())
             EXPECT_NE(translations.Find(text), nullptr) << name << ": " << text;
     }

@@ -2,8 +2,8 @@
 
 #include "GameCommands.h"
 
-#include "story/actors/Characters.h"
 #include "engine/ui/Image.h"
+#include "story/actors/Characters.h"
 #include "story/views/CustomUI.h"
 
 #include <SDL.h>
@@ -18,8 +18,9 @@ namespace {
 void WritePicture(const std::filesystem::path& path, int width, int height, Uint32 rgba) {
     std::filesystem::create_directories(path.parent_path());
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(surface, nullptr,
-                 SDL_MapRGBA(surface->format, rgba >> 24, (rgba >> 16) & 0xFF, (rgba >> 8) & 0xFF, rgba & 0xFF));
+    SDL_FillRect(
+        surface, nullptr,
+        SDL_MapRGBA(surface->format, rgba >> 24, (rgba >> 16) & 0xFF, (rgba >> 8) & 0xFF, rgba & 0xFF));
     IMG_SavePNG(surface, path.c_str());
     SDL_FreeSurface(surface);
 }
@@ -40,7 +41,8 @@ void WriteContent(const std::filesystem::path& root, const ScriptFiles& scripts)
     WritePicture(root / "Characters/Tom/default.png", 40, 120, 0xC02020FF);
     WritePicture(root / "Characters/Tom/smile.png", 40, 120, 0xF08020FF);
     for (int race = 0; race < 2; ++race) {
-        WritePicture(root / fmt::format("Heroine/race_{}_body.png", race), 40, 120, 0xE0C0A0FF - race * 0x202000);
+        WritePicture(root / fmt::format("Heroine/race_{}_body.png", race), 40, 120,
+                     0xE0C0A0FF - race * 0x202000);
         for (auto emotion : {"smile", "sad"})
             WritePicture(root / fmt::format("Heroine/race_{}_{}.png", race, emotion), 40, 120, 0x00000040);
     }
@@ -49,7 +51,8 @@ void WriteContent(const std::filesystem::path& root, const ScriptFiles& scripts)
     CopySound("menu.ogg", root / "audio/tune.ogg");
     CopySound("bell.ogg", root / "audio/bell.ogg");
     for (auto& [name, text] : scripts) {
-        auto file = root / "scripts" / (name.find('.') == std::string::npos ? name + ".story" : name + ".tsv");
+        auto file =
+            root / "scripts" / (name.find('.') == std::string::npos ? name + ".story" : name + ".tsv");
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
@@ -59,7 +62,8 @@ std::shared_ptr<Engine::Preferences> NewPreferences() {
     auto folder = std::make_shared<Engine::Testing::TempFolder>();
     auto preferences = std::make_shared<Engine::Preferences>(folder->Path());
     // The folder goes with the last holder of the store.
-    return std::shared_ptr<Engine::Preferences>(preferences.get(), [folder, preferences](Engine::Preferences*) {});
+    return std::shared_ptr<Engine::Preferences>(preferences.get(),
+                                                [folder, preferences](Engine::Preferences*) {});
 }
 
 StoryRun::StoryRun(std::shared_ptr<Engine::Preferences> preferences, const ScriptFiles& scripts,
@@ -81,13 +85,15 @@ StoryRun::StoryRun(std::shared_ptr<Engine::Preferences> preferences, const Scrip
     maren.implementation = "Story::LayeredCharacter";
     maren.displayName = "Maren";
     for (int race = 0; race < 2; ++race) {
-        maren.layers.push_back({fmt::format("person/race_{}/body", race), fmt::format("Heroine/race_{}_body", race)});
+        maren.layers.push_back(
+            {fmt::format("person/race_{}/body", race), fmt::format("Heroine/race_{}_body", race)});
         for (auto emotion : {"smile", "sad"})
             maren.layers.push_back({fmt::format("person/race_{}/emotions/{}", race, emotion),
                                     fmt::format("Heroine/race_{}_{}", race, emotion)});
     }
     for (int hair = 0; hair < 2; ++hair)
-        maren.layers.push_back({fmt::format("hair/hairstyle_{}", hair), fmt::format("Heroine/hairstyle_{}", hair)});
+        maren.layers.push_back(
+            {fmt::format("hair/hairstyle_{}", hair), fmt::format("Heroine/hairstyle_{}", hair)});
     maren.defaultLayers = {"person/race_0>", "person/race_0/emotions>smile", "person/race_1/emotions>smile",
                            "hair>hairstyle_0"};
     auto& narrator = characters.metadata["Narrator"];

@@ -47,8 +47,10 @@ public:
         while (!task.IsCompleted() && std::chrono::steady_clock::now() < giveUp)
             Frame();
         if (!task.IsCompleted()) throw std::runtime_error("a task did not complete");
-        if constexpr (std::is_void_v<T>) task.Result();
-        else return T(task.Result());
+        if constexpr (std::is_void_v<T>)
+            task.Result();
+        else
+            return T(task.Result());
     }
     /// A tap on the story where nothing of the interface is.
     void TapStory();

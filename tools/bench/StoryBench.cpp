@@ -50,7 +50,11 @@ void ParseLongScript(benchmark::State& state) {
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.range(0)),
                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(ParseLongScript)->RangeMultiplier(4)->Range(1 << 10, 1 << 17)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseLongScript)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 17)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 void WritePicture(const std::filesystem::path& path, Uint32 color) {
     std::filesystem::create_directories(path.parent_path());

@@ -45,7 +45,10 @@ Engine::Task<> ActorState::ApplyToActor(IActor& actor) {
 }
 
 nlohmann::json ActorState::ToJson() const {
-    return {{"id", id}, {"appearance", appearance}, {"visible", visible}, {"position", Vec(position)},
+    return {{"id", id},
+            {"appearance", appearance},
+            {"visible", visible},
+            {"position", Vec(position)},
             {"tint", Vec(tintColor)}};
 }
 
@@ -57,7 +60,8 @@ void ActorState::FromJson(const nlohmann::json& json) {
     tintColor = ReadVec<glm::vec4>(json.at("tint"));
 }
 
-SceneActor::SceneActor(std::string id, const ActorMetadata& metadata) : id(std::move(id)), metadata(metadata) {}
+SceneActor::SceneActor(std::string id, const ActorMetadata& metadata)
+    : id(std::move(id)), metadata(metadata) {}
 
 SceneActor::~SceneActor() {
     fade.Kill();
@@ -100,7 +104,8 @@ Engine::Task<> SceneActor::InitializeAsync() {
     co_return;
 }
 
-Engine::Task<> SceneActor::ChangeAppearanceAsync(std::string value, float, Engine::Ease, Engine::CancellationToken) {
+Engine::Task<> SceneActor::ChangeAppearanceAsync(std::string value, float, Engine::Ease,
+                                                 Engine::CancellationToken) {
     SetAppearance(std::move(value));
     co_return;
 }
@@ -160,13 +165,16 @@ void SceneActor::Dispose() {
     host = nullptr;
 }
 
-void ActorImplementations::Add(const std::string& name, Factory factory) { Factories()[name] = std::move(factory); }
+void ActorImplementations::Add(const std::string& name, Factory factory) {
+    Factories()[name] = std::move(factory);
+}
 
 std::unique_ptr<IActor> ActorImplementations::Create(const std::string& name, const std::string& id,
                                                      const ActorMetadata& metadata) {
     auto found = Factories().find(name);
     if (found == Factories().end())
-        throw ScriptError(fmt::format("The actor \"{}\" names the class \"{}\", which is not registered", id, name));
+        throw ScriptError(
+            fmt::format("The actor \"{}\" names the class \"{}\", which is not registered", id, name));
     return found->second(id, metadata);
 }
 

@@ -38,7 +38,8 @@ public:
     virtual Engine::Task<> ChangeAppearanceAsync(std::string appearance, float duration,
                                                  Engine::Ease easing = Engine::Ease::Linear,
                                                  Engine::CancellationToken asyncToken = {}) = 0;
-    virtual Engine::Task<> ChangeVisibilityAsync(bool visible, float duration, Engine::Ease easing = Engine::Ease::Linear,
+    virtual Engine::Task<> ChangeVisibilityAsync(bool visible, float duration,
+                                                 Engine::Ease easing = Engine::Ease::Linear,
                                                  Engine::CancellationToken asyncToken = {}) = 0;
     virtual Engine::Task<> ChangePositionAsync(glm::vec3 position, float duration,
                                                Engine::Ease easing = Engine::Ease::Linear,
@@ -80,11 +81,14 @@ public:
     void SetTintColor(glm::vec4 color) override { SetBehaviourTintColor(color); }
 
     Engine::Task<> InitializeAsync() override;
-    Engine::Task<> ChangeAppearanceAsync(std::string appearance, float duration, Engine::Ease easing = Engine::Ease::Linear,
+    Engine::Task<> ChangeAppearanceAsync(std::string appearance, float duration,
+                                         Engine::Ease easing = Engine::Ease::Linear,
                                          Engine::CancellationToken asyncToken = {}) override;
-    Engine::Task<> ChangeVisibilityAsync(bool visible, float duration, Engine::Ease easing = Engine::Ease::Linear,
+    Engine::Task<> ChangeVisibilityAsync(bool visible, float duration,
+                                         Engine::Ease easing = Engine::Ease::Linear,
                                          Engine::CancellationToken asyncToken = {}) override;
-    Engine::Task<> ChangePositionAsync(glm::vec3 position, float duration, Engine::Ease easing = Engine::Ease::Linear,
+    Engine::Task<> ChangePositionAsync(glm::vec3 position, float duration,
+                                       Engine::Ease easing = Engine::Ease::Linear,
                                        Engine::CancellationToken asyncToken = {}) override;
     void Dispose() override;
 
@@ -121,7 +125,8 @@ private:
 /// Makes actors by the class named in their metadata.
 class ActorImplementations {
 public:
-    using Factory = std::function<std::unique_ptr<IActor>(const std::string& id, const ActorMetadata& metadata)>;
+    using Factory =
+        std::function<std::unique_ptr<IActor>(const std::string& id, const ActorMetadata& metadata)>;
     template <typename T>
     static void Register(const std::string& name) {
         Add(name, [](const std::string& id, const ActorMetadata& metadata) {
@@ -129,7 +134,8 @@ public:
         });
     }
     static void Add(const std::string& name, Factory factory);
-    static std::unique_ptr<IActor> Create(const std::string& name, const std::string& id, const ActorMetadata& metadata);
+    static std::unique_ptr<IActor> Create(const std::string& name, const std::string& id,
+                                          const ActorMetadata& metadata);
 };
 
 /// What every actor manager shares, without its actor type.
@@ -179,7 +185,8 @@ class ActorManager : public ActorManagerBase {
 public:
     using ActorManagerBase::ActorManagerBase;
 
-    virtual Engine::Task<TActor*> AddActorAsync(std::string actorId, std::shared_ptr<TState> state = nullptr) {
+    virtual Engine::Task<TActor*> AddActorAsync(std::string actorId,
+                                                std::shared_ptr<TState> state = nullptr) {
         co_return Checked(co_await AddActorBaseAsync(std::move(actorId), std::move(state)));
     }
     Engine::Task<TActor*> GetOrAddActorAsync(std::string actorId) {

@@ -14,9 +14,12 @@ CharacterLookDirection ParseLookDirection(std::string_view text) {
 
 std::string_view ToString(CharacterLookDirection direction) {
     switch (direction) {
-    case CharacterLookDirection::Left: return "Left";
-    case CharacterLookDirection::Right: return "Right";
-    default: return "Center";
+    case CharacterLookDirection::Left:
+        return "Left";
+    case CharacterLookDirection::Right:
+        return "Right";
+    default:
+        return "Center";
     }
 }
 
@@ -24,10 +27,13 @@ namespace {
 /// Characters stand on the bottom of the stage; their pictures fit within this part of its height.
 constexpr float CharacterHeight = 0.85f;
 
-std::shared_ptr<Engine::Sprite> LoadPicture(const std::string& key) { return Engine::Assets::Current().LoadSpriteNow(key); }
+std::shared_ptr<Engine::Sprite> LoadPicture(const std::string& key) {
+    return Engine::Assets::Current().LoadSpriteNow(key);
+}
 } // namespace
 
-CharacterActor::CharacterActor(std::string id, const ActorMetadata& metadata) : SceneActor(std::move(id), metadata) {}
+CharacterActor::CharacterActor(std::string id, const ActorMetadata& metadata)
+    : SceneActor(std::move(id), metadata) {}
 
 Engine::Object* CharacterActor::CreateHostObject(Engine::Object& parent) {
     auto& object = parent.AddChild(Id());
@@ -52,7 +58,8 @@ void CharacterActor::FitTo(const Engine::Sprite& sprite) {
 
 void CharacterActor::ApplyAppearance(const std::string& appearance) {
     if (!picture) return;
-    auto key = fmt::format("{}/{}/{}", Metadata().pathPrefix, Id(), appearance.empty() ? "default" : appearance);
+    auto key =
+        fmt::format("{}/{}/{}", Metadata().pathPrefix, Id(), appearance.empty() ? "default" : appearance);
     auto sprite = LoadPicture(key);
     picture->SetSprite(sprite);
     picture->SetAlpha(1);
@@ -87,7 +94,8 @@ Engine::Task<> CharacterActor::ChangeLookDirectionAsync(CharacterLookDirection d
 void CharacterActor::ApplyLook() {
     if (!body) return;
     int baked = Metadata().bakedLookDirection;
-    bool mirrored = (look == CharacterLookDirection::Left && baked >= 0) || (look == CharacterLookDirection::Right && baked < 0);
+    bool mirrored = (look == CharacterLookDirection::Left && baked >= 0) ||
+                    (look == CharacterLookDirection::Right && baked < 0);
     if (look == CharacterLookDirection::Center) mirrored = false;
     body->Transform().SetLocalScale({mirrored ? -1.0f : 1.0f, 1, 1});
 }
@@ -159,14 +167,16 @@ void LayeredCharacter::ApplyAppearance(const std::string& appearance) {
             if (arrow == std::string::npos)
                 throw ScriptError(fmt::format("{}: \"{}\" is no group>layer part", Id(), part));
             auto* group = Find(part.substr(0, arrow));
-            if (!group) throw ScriptError(fmt::format("{} has no layer group \"{}\"", Id(), part.substr(0, arrow)));
+            if (!group)
+                throw ScriptError(fmt::format("{} has no layer group \"{}\"", Id(), part.substr(0, arrow)));
             auto layerName = part.substr(arrow + 1);
             Node* layer = nullptr;
             if (!layerName.empty()) {
                 for (auto* child : group->children)
                     if (child->object->Name() == layerName) layer = child;
                 if (!layer)
-                    throw ScriptError(fmt::format("{} has no layer \"{}\" in \"{}\"", Id(), layerName, group->path));
+                    throw ScriptError(
+                        fmt::format("{} has no layer \"{}\" in \"{}\"", Id(), layerName, group->path));
             }
             changes.push_back({group, layer});
         }
@@ -198,7 +208,8 @@ std::map<std::string, bool> LayeredCharacter::Composition() const {
 void LayeredCharacter::SetComposition(const std::map<std::string, bool>& composition) {
     for (auto& [path, shown] : composition) {
         auto found = nodes.find(path);
-        if (found == nodes.end()) throw ScriptError(fmt::format("{} has no layer \"{}\" any more", Id(), path));
+        if (found == nodes.end())
+            throw ScriptError(fmt::format("{} has no layer \"{}\" any more", Id(), path));
         found->second->object->SetActive(shown);
     }
 }
@@ -245,11 +256,13 @@ CharacterManager::CharacterManager()
 std::string CharacterManager::GetDisplayName(const std::string& characterId) const {
     if (characterId.empty()) return "";
     auto found = configuration.metadata.find(characterId);
-    if (found != configuration.metadata.end() && !found->second.displayName.empty()) return found->second.displayName;
+    if (found != configuration.metadata.end() && !found->second.displayName.empty())
+        return found->second.displayName;
     return characterId;
 }
 
-BackgroundActor::BackgroundActor(std::string id, const ActorMetadata& metadata) : SceneActor(std::move(id), metadata) {}
+BackgroundActor::BackgroundActor(std::string id, const ActorMetadata& metadata)
+    : SceneActor(std::move(id), metadata) {}
 
 Engine::Object* BackgroundActor::CreateHostObject(Engine::Object& parent) {
     auto& object = parent.AddChild(Id());

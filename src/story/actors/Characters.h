@@ -24,7 +24,6 @@ class CharacterActor : public SceneActor, public ICharacterActor {
 public:
     CharacterActor(std::string id, const ActorMetadata& metadata);
 
-
     CharacterLookDirection LookDirection() const override { return look; }
     void SetLookDirection(CharacterLookDirection direction) override;
     Engine::Task<> ChangeLookDirectionAsync(CharacterLookDirection direction, float duration,

@@ -21,7 +21,8 @@ std::string NewGuid() {
 }
 
 ChoiceState::ChoiceState(LocalizableText summary, std::string buttonPath, std::optional<glm::vec2> position,
-                         std::string onSelectScript, bool autoPlay, int price, bool isUnlocked, std::string identifier)
+                         std::string onSelectScript, bool autoPlay, int price, bool isUnlocked,
+                         std::string identifier)
     : id(NewGuid()), summary(std::move(summary)), buttonPath(std::move(buttonPath)),
       buttonPosition(position.value_or(glm::vec2(0, 0))), overwriteButtonPosition(position.has_value()),
       onSelectScript(std::move(onSelectScript)), autoPlay(autoPlay), price(price), isUnlocked(isUnlocked),
@@ -42,9 +43,11 @@ void to_json(nlohmann::json& json, const ChoiceState& choice) {
 
 void from_json(const nlohmann::json& json, ChoiceState& choice) {
     choice.id = json.at("id").get<std::string>();
-    choice.summary = {json.at("summary").at(0).get<std::string>(), json.at("summary").at(1).get<std::string>()};
+    choice.summary = {json.at("summary").at(0).get<std::string>(),
+                      json.at("summary").at(1).get<std::string>()};
     choice.buttonPath = json.at("buttonPath").get<std::string>();
-    choice.buttonPosition = {json.at("buttonPosition").at(0).get<float>(), json.at("buttonPosition").at(1).get<float>()};
+    choice.buttonPosition = {json.at("buttonPosition").at(0).get<float>(),
+                             json.at("buttonPosition").at(1).get<float>()};
     choice.overwriteButtonPosition = json.at("overwriteButtonPosition").get<bool>();
     choice.onSelectScript = json.at("onSelectScript").get<std::string>();
     choice.autoPlay = json.at("autoPlay").get<bool>();
@@ -77,14 +80,17 @@ void ChoiceHandlerPanel::AddChoiceButton(const ChoiceState& choice) {
     auto* button = made.GetInChildren<ChoiceHandlerButton>(true);
     if (!button) {
         made.Destroy();
-        throw ScriptError(fmt::format("The button template of \"{}\" has no choice button", choice.summary.text));
+        throw ScriptError(
+            fmt::format("The button template of \"{}\" has no choice button", choice.summary.text));
     }
     button->Initialize(choice);
     button->Show();
     auto id = choice.id;
     button->OnButtonClicked.Connect(*this, [this, id] {
-        auto found = std::find_if(buttons.begin(), buttons.end(),
-                                  [&](const Engine::Ref<ChoiceHandlerButton>& each) { return each && each->Choice().id == id; });
+        auto found =
+            std::find_if(buttons.begin(), buttons.end(), [&](const Engine::Ref<ChoiceHandlerButton>& each) {
+                return each && each->Choice().id == id;
+            });
         if (found == buttons.end()) return;
         auto picked = (*found)->Choice();
         OnChoice.Raise(picked);
@@ -154,7 +160,8 @@ Engine::Task<> ChoiceHandlerPanel::DeserializeState(GameStateMap& stateMap) {
     for (auto& button : buttons)
         if (button) shown.push_back(button->Choice().id);
     for (auto& id : shown)
-        if (std::none_of(state->buttons.begin(), state->buttons.end(), [&](const ChoiceState& saved) { return saved.id == id; }))
+        if (std::none_of(state->buttons.begin(), state->buttons.end(),
+                         [&](const ChoiceState& saved) { return saved.id == id; }))
             RemoveChoiceButton(id);
     removeAllButtonsPending = false;
     for (auto& saved : state->buttons)
@@ -197,13 +204,16 @@ ChoiceState ChoiceHandlerActor::GetChoice(const std::string& id) const {
 }
 
 void ChoiceHandlerActor::HandleChoice(const std::string& id) {
-    auto found = std::find_if(choices.begin(), choices.end(), [&](const ChoiceState& choice) { return choice.id == id; });
-    if (found == choices.end()) throw ScriptError(fmt::format("Failed to handle choice with ID '{}': choice not found.", id));
+    auto found = std::find_if(choices.begin(), choices.end(),
+                              [&](const ChoiceState& choice) { return choice.id == id; });
+    if (found == choices.end())
+        throw ScriptError(fmt::format("Failed to handle choice with ID '{}': choice not found.", id));
     HandleChoice(*found);
 }
 
 void ChoiceHandlerActor::HandleChoice(ChoiceState state) {
-    if (std::none_of(choices.begin(), choices.end(), [&](const ChoiceState& choice) { return choice.id == state.id; }))
+    if (std::none_of(choices.begin(), choices.end(),
+                     [&](const ChoiceState& choice) { return choice.id == state.id; }))
         return;
     auto& stateManager = StoryEngine::GetService<StateManager>();
     if (auto* snapshot = stateManager.RollbackStack().Peek()) snapshot->AllowPlayerRollback();
@@ -212,7 +222,8 @@ void ChoiceHandlerActor::HandleChoice(ChoiceState state) {
         panel->RemoveAllChoiceButtonsDelayed();
         SceneActor::SetVisible(false);
         panel->Hide();
-        if (Metadata().waitHideOnChoice) state.onSelectScript = fmt::format("@wait {}\n", panel->FadeTime()) + state.onSelectScript;
+        if (Metadata().waitHideOnChoice)
+            state.onSelectScript = fmt::format("@wait {}\n", panel->FadeTime()) + state.onSelectScript;
     }
     Engine::Forget(PlayChoiceScript(std::move(state)));
 }
@@ -223,8 +234,8 @@ Engine::Task<> ChoiceHandlerActor::PlayChoiceScript(ChoiceState state) {
     Engine::CancellationSource cancel;
     Engine::ScopedConnection rollback = stateManager.OnRollbackStarted.Connect([cancel] { cancel.Cancel(); });
     try {
-        co_await player.PlayTransient(fmt::format("`{}` on choice script", Id()), state.onSelectScript, cancel.Token(),
-                                      {state.autoPlay});
+        co_await player.PlayTransient(fmt::format("`{}` on choice script", Id()), state.onSelectScript,
+                                      cancel.Token(), {state.autoPlay});
     } catch (const Engine::CancelledError&) {
     }
 }
@@ -243,7 +254,8 @@ Engine::Task<> ChoiceHandlerState::ApplyToActor(IActor& actor) {
     co_await ActorState::ApplyToActor(actor);
     auto& handler = dynamic_cast<IChoiceHandlerActor&>(actor);
     for (auto& pending : std::vector(handler.Choices()))
-        if (std::find(choices.begin(), choices.end(), pending) == choices.end()) handler.RemoveChoice(pending.id);
+        if (std::find(choices.begin(), choices.end(), pending) == choices.end())
+            handler.RemoveChoice(pending.id);
     for (auto& saved : choices) {
         auto& pending = handler.Choices();
         if (std::find(pending.begin(), pending.end(), saved) == pending.end()) handler.AddChoice(saved);

@@ -40,6 +40,17 @@ struct ChoiceState {
 /// A GUID in its 36-character text form.
 std::string NewGuid();
 
+} // namespace Story
+
+template <>
+struct std::hash<Story::ChoiceState> {
+    std::size_t operator()(const Story::ChoiceState& choice) const {
+        return std::hash<std::string>()(choice.id);
+    }
+};
+
+namespace Story {
+
 /// An actor that offers choices.
 class IChoiceHandlerActor : public virtual IActor {
 public:
@@ -141,7 +152,9 @@ public:
     ChoiceHandlerManager();
     ChoiceHandlersConfiguration& Configuration() const { return configuration; }
     /// The templates of buttons that choices name by path.
-    const std::map<std::string, Engine::Template>& ChoiceButtonLoader() const { return configuration.buttons; }
+    const std::map<std::string, Engine::Template>& ChoiceButtonLoader() const {
+        return configuration.buttons;
+    }
 
 protected:
     std::string DefaultImplementation() const override { return "Story::ChoiceHandlerActor"; }

@@ -22,8 +22,8 @@ public:
         auto* found = made.template GetInChildren<TPanel>(true);
         if (!found) {
             made.Destroy();
-            throw ScriptError(fmt::format("Failed to initialize `{}` {}: its panel template made no {}", Id(), Kind(),
-                                          typeid(TPanel).name()));
+            throw ScriptError(fmt::format("Failed to initialize `{}` {}: its panel template made no {}", Id(),
+                                          Kind(), typeid(TPanel).name()));
         }
         panel = found;
         StoryEngine::GetService<UIManager>().Manage(*found, Kind() + "/" + Id());

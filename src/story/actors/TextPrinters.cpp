@@ -41,12 +41,15 @@ void RevealableTextPrinterPanel::SetRevealProgress(float value) {
     progress = std::clamp(value, 0.0f, 1.0f);
     if (!message) return;
     message->SetMaxVisibleCharacters(
-        progress >= 1 ? -1 : static_cast<int>(std::floor(progress * static_cast<float>(message->CharacterCount()))));
+        progress >= 1
+            ? -1
+            : static_cast<int>(std::floor(progress * static_cast<float>(message->CharacterCount()))));
 }
 
 int RevealableTextPrinterPanel::MessageLength() const { return message ? message->CharacterCount() : 0; }
 
-TextPrinter::TextPrinter(std::string id, const ActorMetadata& metadata) : PanelActor(std::move(id), metadata) {}
+TextPrinter::TextPrinter(std::string id, const ActorMetadata& metadata)
+    : PanelActor(std::move(id), metadata) {}
 
 Engine::Template TextPrinter::FallbackPanel() const { return BuildDefaultPrinterPanel; }
 

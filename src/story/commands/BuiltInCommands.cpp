@@ -76,7 +76,8 @@ Engine::Task<> PrintText::ExecuteAsync(Engine::CancellationToken asyncToken) {
     printer->SetText(message, AuthorId.Value());
     if (!printer->Visible()) printer->SetVisible(true);
     if (auto* backlog = StoryEngine::GetService<UIManager>().GetUI<IBacklogUI>())
-        backlog->AddMessage(StoryEngine::GetService<CharacterManager>().GetDisplayName(AuthorId.Value()), message);
+        backlog->AddMessage(StoryEngine::GetService<CharacterManager>().GetDisplayName(AuthorId.Value()),
+                            message);
     // A tap during the reveal shows the whole line; the next one goes on.
     auto skip = Engine::CancellationSource::Linked({asyncToken});
     Engine::ScopedConnection tapped = input.OnContinue.Connect([skip] { skip.Cancel(); });
@@ -105,8 +106,10 @@ Engine::Task<> PlayFromCode(NamedString target) {
 } // namespace
 
 Engine::Task<> Goto::ExecuteAsync(Engine::CancellationToken) {
-    if (Context()) co_await Context()->GotoAsync(Path.Value());
-    else co_await PlayFromCode(Path.Value());
+    if (Context())
+        co_await Context()->GotoAsync(Path.Value());
+    else
+        co_await PlayFromCode(Path.Value());
 }
 
 Engine::Task<> Gosub::ExecuteAsync(Engine::CancellationToken) {
@@ -121,8 +124,10 @@ Engine::Task<> Return::ExecuteAsync(Engine::CancellationToken) {
 }
 
 Engine::Task<> Stop::ExecuteAsync(Engine::CancellationToken) {
-    if (Context()) Context()->Stop();
-    else StoryEngine::GetService<ScriptPlayer>().Stop();
+    if (Context())
+        Context()->Stop();
+    else
+        StoryEngine::GetService<ScriptPlayer>().Stop();
     co_return;
 }
 
@@ -147,7 +152,8 @@ Engine::Task<> If::ExecuteAsync(Engine::CancellationToken) {
     auto& variables = StoryEngine::GetService<ICustomVariableManager>();
     auto holds = [&](const std::string& condition) {
         auto value = Evaluate(condition, variables);
-        if (!value.IsBool()) throw ScriptError(fmt::format("\"{}\" gives {}, not true or false", condition, value.ToText()));
+        if (!value.IsBool())
+            throw ScriptError(fmt::format("\"{}\" gives {}, not true or false", condition, value.ToText()));
         return value.AsBool();
     };
     if (holds(Condition.Text())) co_return;
@@ -156,8 +162,9 @@ Engine::Task<> If::ExecuteAsync(Engine::CancellationToken) {
     while (branch >= 0) {
         auto& line = script.Line(branch);
         if (line.command->name == "endIf") break;
-        auto condition = std::find_if(line.parameters.begin(), line.parameters.end(),
-                                      [](const WrittenParameter& each) { return EqualsIgnoreCase(each.name, "if"); });
+        auto condition =
+            std::find_if(line.parameters.begin(), line.parameters.end(),
+                         [](const WrittenParameter& each) { return EqualsIgnoreCase(each.name, "if"); });
         if (condition == line.parameters.end() || holds(condition->text)) {
             Context()->JumpTo(branch + 1);
             co_return;
@@ -169,7 +176,8 @@ Engine::Task<> If::ExecuteAsync(Engine::CancellationToken) {
 
 std::vector<std::string> If::Check(const std::vector<WrittenParameter>& written) const {
     std::vector<std::string> faults;
-    if (HasWritten(written, "if")) faults.push_back("write the condition of @if as its nameless value, not if:");
+    if (HasWritten(written, "if"))
+        faults.push_back("write the condition of @if as its nameless value, not if:");
     for (auto& each : written)
         if (each.name.empty())
             if (auto fault = CheckExpression(each.text)) faults.push_back(*fault);
@@ -193,20 +201,22 @@ Engine::Task<> ModifyCharacter::ExecuteAsync(Engine::CancellationToken asyncToke
     float duration = Duration.Value();
     std::vector<Engine::Task<>> changes;
     if (Appearance.HasValue())
-        changes.push_back(actor->ChangeAppearanceAsync(Appearance.Value(), duration, Engine::Ease::Linear, asyncToken));
+        changes.push_back(
+            actor->ChangeAppearanceAsync(Appearance.Value(), duration, Engine::Ease::Linear, asyncToken));
     if (Position.HasValue() && !Position.Value().empty()) {
         auto& values = Position.Value();
         glm::vec3 position = actor->Position();
         position.x = values[0];
         if (values.size() > 1) position.y = values[1];
         // A character that appears now appears where it stands.
-        changes.push_back(actor->ChangePositionAsync(position, actor->Visible() ? duration : 0, Engine::Ease::Linear,
-                                                     asyncToken));
+        changes.push_back(actor->ChangePositionAsync(position, actor->Visible() ? duration : 0,
+                                                     Engine::Ease::Linear, asyncToken));
     }
     if (Look.HasValue())
         changes.push_back(actor->ChangeLookDirectionAsync(ParseLookDirection(Look.Value()), duration,
                                                           Engine::Ease::Linear, asyncToken));
-    changes.push_back(actor->ChangeVisibilityAsync(IsVisible.Value(), duration, Engine::Ease::Linear, asyncToken));
+    changes.push_back(
+        actor->ChangeVisibilityAsync(IsVisible.Value(), duration, Engine::Ease::Linear, asyncToken));
     co_await All(std::move(changes));
 }
 
@@ -215,7 +225,8 @@ Engine::Task<> ModifyBackground::ExecuteAsync(Engine::CancellationToken asyncTok
     auto id = Id.HasValue() ? Id.Value() : backgrounds.Configuration().defaultId;
     auto* actor = co_await backgrounds.GetOrAddActorAsync(id);
     std::vector<Engine::Task<>> changes;
-    changes.push_back(actor->ChangeAppearanceAsync(Appearance.Value(), Duration.Value(), Engine::Ease::Linear, asyncToken));
+    changes.push_back(
+        actor->ChangeAppearanceAsync(Appearance.Value(), Duration.Value(), Engine::Ease::Linear, asyncToken));
     changes.push_back(actor->ChangeVisibilityAsync(true, Duration.Value(), Engine::Ease::Linear, asyncToken));
     co_await All(std::move(changes));
 }
@@ -238,7 +249,7 @@ Engine::Task<> ChangeViews(const std::vector<std::string>& names, bool visible, 
                            Engine::CancellationToken token) {
     std::vector<Engine::Task<>> changes;
     for (auto& name : names)
-        changes.push_back(FindView(name).ChangeVisibilityAsync(visible, duration, token));
+        changes.push_back(FindView(name).ChangeManagedVisibilityAsync(visible, duration, token));
     co_await All(std::move(changes));
 }
 } // namespace
@@ -260,8 +271,8 @@ Engine::Task<> HideUI::ExecuteAsync(Engine::CancellationToken asyncToken) {
 }
 
 Engine::Task<> PlayBgm::ExecuteAsync(Engine::CancellationToken) {
-    co_await StoryEngine::GetService<AudioManager>().PlayBgmAsync(Path.Value(), Volume.Value(), FadeInDuration.Value(),
-                                                                  Loop.Value());
+    co_await StoryEngine::GetService<AudioManager>().PlayBgmAsync(Path.Value(), Volume.Value(),
+                                                                  FadeInDuration.Value(), Loop.Value());
 }
 
 Engine::Task<> StopBgm::ExecuteAsync(Engine::CancellationToken) {
@@ -279,14 +290,14 @@ Engine::Task<> StopSfx::ExecuteAsync(Engine::CancellationToken) {
 Engine::Task<> ClearChoiceHandler::ExecuteAsync(Engine::CancellationToken asyncToken) {
     auto& handlers = StoryEngine::GetService<ChoiceHandlerManager>();
     auto id = HandlerId.HasValue() && !HandlerId.Value().empty() ? HandlerId.Value()
-                                                                   : handlers.Configuration().defaultHandlerId;
+                                                                 : handlers.Configuration().defaultHandlerId;
     auto* handler = handlers.GetActor(id);
     if (!handler) co_return;
     for (auto& choice : std::vector(handler->Choices()))
         handler->RemoveChoice(choice.id);
     if (HideHandler.Value())
-        co_await handler->ChangeVisibilityAsync(false, handlers.Configuration().defaultDuration, Engine::Ease::Linear,
-                                                asyncToken);
+        co_await handler->ChangeVisibilityAsync(false, handlers.Configuration().defaultDuration,
+                                                Engine::Ease::Linear, asyncToken);
 }
 
 Engine::Task<> ProcessInput::ExecuteAsync(Engine::CancellationToken) {
@@ -296,19 +307,23 @@ Engine::Task<> ProcessInput::ExecuteAsync(Engine::CancellationToken) {
 
 std::string AddChoice::ComposeOnSelectScript() const {
     std::string script;
-    if (SetExpression.HasValue()) script += fmt::format("{}{} {}\n", "@", "SetCustomVariable", SetExpression.Value());
+    if (SetExpression.HasValue())
+        script += fmt::format("{}{} {}\n", "@", "SetCustomVariable", SetExpression.Value());
     auto jump = [](const char* command, const NamedString& target) {
         std::string line = std::string(command) + target.name;
         if (target.value) line += "." + *target.value;
         return line + "\n";
     };
-    if (GotoPath.HasValue()) script += jump("@Goto ", GotoPath.Value());
-    else if (GosubPath.HasValue()) script += jump("@Gosub ", GosubPath.Value());
+    if (GotoPath.HasValue())
+        script += jump("@Goto ", GotoPath.Value());
+    else if (GosubPath.HasValue())
+        script += jump("@Gosub ", GosubPath.Value());
     if (ScriptLines.HasValue()) {
         for (auto& line : ScriptLines.Value()) {
             auto first = line.find_first_not_of(" \t");
             auto last = line.find_last_not_of(" \t");
-            script += (first == std::string::npos ? std::string() : line.substr(first, last - first + 1)) + "\n";
+            script +=
+                (first == std::string::npos ? std::string() : line.substr(first, last - first + 1)) + "\n";
         }
     }
     auto first = script.find_first_not_of(" \t\r\n");
@@ -323,8 +338,8 @@ ChoiceState AddChoice::BuildChoiceState(int price, bool isUnlocked, std::string 
         position = glm::vec2(values.size() > 0 ? values[0] : 0, values.size() > 1 ? values[1] : 0);
     }
     bool autoPlay = AutoPlay.Value() && !GotoPath.HasValue() && !GosubPath.HasValue();
-    return ChoiceState(ChoiceSummary.Value(), ButtonPath.Value(), position, ComposeOnSelectScript(), autoPlay, price,
-                       isUnlocked, std::move(identifier));
+    return ChoiceState(ChoiceSummary.Value(), ButtonPath.Value(), position, ComposeOnSelectScript(), autoPlay,
+                       price, isUnlocked, std::move(identifier));
 }
 
 Engine::Task<IChoiceHandlerActor*> AddChoice::PrepareHandlerAsync(Engine::CancellationToken asyncToken) {

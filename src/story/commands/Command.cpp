@@ -76,7 +76,8 @@ void ParameterBase::Assign(std::string value, bool quoted, const std::string& ow
     }
     dynamic = text.size() >= 2 && text.front() == '{' && text.back() == '}';
     if (dynamic) {
-        if (auto fault = CheckExpression(std::string_view(text).substr(1, text.size() - 2))) throw ScriptError(*fault);
+        if (auto fault = CheckExpression(std::string_view(text).substr(1, text.size() - 2)))
+            throw ScriptError(*fault);
         return;
     }
     Parse(text, quoted);
@@ -95,7 +96,8 @@ void ParameterBase::Resolve(VariableSource& variables) {
 void IntegerParameter::Parse(std::string_view text, bool) {
     int parsed = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (error == std::errc::result_out_of_range) throw ScriptError(fmt::format("{} is too large a number", text));
+    if (error == std::errc::result_out_of_range)
+        throw ScriptError(fmt::format("{} is too large a number", text));
     if (error != std::errc() || end != text.data() + text.size())
         throw ScriptError(fmt::format("\"{}\" is not a whole number", text));
     value = parsed;
@@ -126,9 +128,12 @@ std::vector<std::string> SplitList(std::string_view text) {
 void DecimalParameter::Parse(std::string_view text, bool) { value = ParseDecimal(text); }
 
 void BooleanParameter::Parse(std::string_view text, bool) {
-    if (EqualsIgnoreCase(text, "true")) value = true;
-    else if (EqualsIgnoreCase(text, "false")) value = false;
-    else throw ScriptError(fmt::format("\"{}\" is not true or false", text));
+    if (EqualsIgnoreCase(text, "true"))
+        value = true;
+    else if (EqualsIgnoreCase(text, "false"))
+        value = false;
+    else
+        throw ScriptError(fmt::format("\"{}\" is not true or false", text));
 }
 
 void StringListParameter::Parse(std::string_view text, bool) { value = SplitList(text); }

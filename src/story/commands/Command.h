@@ -188,8 +188,8 @@ private:
 /// Where a command came from: a line of a script, or code.
 struct CommandSpot {
     std::string scriptName;
-    int lineIndex = -1;  ///< among the script's lines, from 0
-    int lineNumber = 0;  ///< in the file, from 1
+    int lineIndex = -1; ///< among the script's lines, from 0
+    int lineNumber = 0; ///< in the file, from 1
 
     bool FromScript() const { return lineIndex >= 0; }
     std::string Location() const;

@@ -51,7 +51,8 @@ struct SavedTransient {
 };
 
 void to_json(nlohmann::json& json, const SavedTransient& saved) {
-    json = {{"name", saved.name}, {"text", saved.text}, {"index", saved.index}, {"resumeMain", saved.resumeMain}};
+    json = {
+        {"name", saved.name}, {"text", saved.text}, {"index", saved.index}, {"resumeMain", saved.resumeMain}};
     if (saved.redirect) json["redirect"] = *saved.redirect;
 }
 void from_json(const nlohmann::json& json, SavedTransient& saved) {
@@ -87,8 +88,10 @@ void from_json(const nlohmann::json& json, PlayerState& state) {
 ScriptManager& Scripts() { return StoryEngine::GetService<ScriptManager>(); }
 
 /// The line to go on at for a jump target within `script` (or another script by name).
-std::pair<std::shared_ptr<Script>, int> ResolveTarget(const NamedString& target, std::shared_ptr<Script> script) {
-    if (!target.name.empty() && (!script || target.name != script->Name())) script = Scripts().LoadScript(target.name);
+std::pair<std::shared_ptr<Script>, int> ResolveTarget(const NamedString& target,
+                                                      std::shared_ptr<Script> script) {
+    if (!target.name.empty() && (!script || target.name != script->Name()))
+        script = Scripts().LoadScript(target.name);
     if (!script) throw ScriptError("there is no main script to jump in");
     if (!target.value || target.value->empty()) return {script, 0};
     int index = script->FindLabel(*target.value);
@@ -140,7 +143,8 @@ class ScriptPlayer::TransientRun final : public PlaybackContext {
 public:
     TransientRun(ScriptPlayer& player, std::string name, std::string text, std::shared_ptr<Script> script,
                  TransientOptions options)
-        : player(player), name(std::move(name)), text(std::move(text)), script(std::move(script)), options(options) {}
+        : player(player), name(std::move(name)), text(std::move(text)), script(std::move(script)),
+          options(options) {}
 
     const Script& PlayedScript() const override { return *script; }
     int PlayedIndex() const override { return index; }
@@ -184,7 +188,8 @@ ScriptPlayer::ScriptPlayer() : configuration(StoryEngine::GetConfiguration<Scrip
 
 ScriptPlayer::~ScriptPlayer() = default;
 
-Engine::Task<> ScriptPlayer::PreloadAndPlayAsync(std::string scriptName, int startLineIndex, std::string label) {
+Engine::Task<> ScriptPlayer::PreloadAndPlayAsync(std::string scriptName, int startLineIndex,
+                                                 std::string label) {
     OnPreloadProgress.Raise(0);
     auto played = Scripts().LoadScript(scriptName);
     // Pictures that the script shows are decoded ahead, so that they appear without a pause.
@@ -192,7 +197,9 @@ Engine::Task<> ScriptPlayer::PreloadAndPlayAsync(std::string scriptName, int sta
     auto& backgrounds = StoryEngine::GetConfiguration<BackgroundsConfiguration>();
     for (int i = 0; i < played->LineCount(); ++i) {
         auto& line = played->Line(i);
-        if (line.kind != ScriptLine::Kind::Command || *line.command->type != typeid(Commands::ModifyBackground)) continue;
+        if (line.kind != ScriptLine::Kind::Command ||
+            *line.command->type != typeid(Commands::ModifyBackground))
+            continue;
         for (auto& written : line.parameters)
             if (written.name.empty() && written.text.find('{') == std::string::npos)
                 pictures.push_back(backgrounds.defaultMetadata.pathPrefix + "/" + written.text);
@@ -225,8 +232,8 @@ void ScriptPlayer::Play(int startLineIndex) {
 
 void ScriptPlayer::Play(std::shared_ptr<Script> played, int startLineIndex) {
     Engine::Require(played != nullptr, "Playing no script");
-    Engine::Require(startLineIndex >= 0 && startLineIndex <= played->LineCount(), "{} has no line {}", played->Name(),
-                    startLineIndex);
+    Engine::Require(startLineIndex >= 0 && startLineIndex <= played->LineCount(), "{} has no line {}",
+                    played->Name(), startLineIndex);
     StartMain(std::move(played), startLineIndex);
 }
 
@@ -259,8 +266,8 @@ bool ScriptPlayer::CheckLoop(const CommandSpot& spot) {
         linesThisFrame = 0;
     }
     if (++linesThisFrame <= configuration.maxLinesWithoutWait) return true;
-    Engine::Log::Error("{}: {} lines ran without any wait: a loop that never waits is stopped", spot.Location(),
-                       configuration.maxLinesWithoutWait);
+    Engine::Log::Error("{}: {} lines ran without any wait: a loop that never waits is stopped",
+                       spot.Location(), configuration.maxLinesWithoutWait);
     return false;
 }
 
@@ -322,7 +329,8 @@ Engine::Task<> ScriptPlayer::ExecuteCommand(std::unique_ptr<Command> command, Pl
         Engine::Log::Error("{}: {}", command->Spot().Location(), error.what());
         co_return;
     }
-    auto run = [](std::unique_ptr<Command> owned, ScriptPlayer* self, Engine::CancellationToken runToken) -> Engine::Task<> {
+    auto run = [](std::unique_ptr<Command> owned, ScriptPlayer* self,
+                  Engine::CancellationToken runToken) -> Engine::Task<> {
         self->OnCommandExecutionStart.Raise(*owned);
         try {
             co_await owned->ExecuteAsync(runToken);
@@ -338,8 +346,10 @@ Engine::Task<> ScriptPlayer::ExecuteCommand(std::unique_ptr<Command> command, Pl
     } else {
         auto background = run(std::move(command), this, token);
         // A cancelled command that nobody waits for ends quietly.
-        if (!background.IsCompleted()) tasks.Add(std::move(background));
-        else if (background.IsCancelled()) (void)background.Exception();
+        if (!background.IsCompleted())
+            tasks.Add(std::move(background));
+        else if (background.IsCancelled())
+            (void)background.Exception();
     }
 }
 
@@ -349,8 +359,8 @@ void ScriptPlayer::Stop() {
         transient->cancel.Cancel();
 }
 
-Engine::Task<> ScriptPlayer::PlayTransient(std::string name, std::string text, Engine::CancellationToken token,
-                                           TransientOptions options) {
+Engine::Task<> ScriptPlayer::PlayTransient(std::string name, std::string text,
+                                           Engine::CancellationToken token, TransientOptions options) {
     auto parsed = ParseScript(name, text, CommandRegistry::Global(), true);
     auto run = std::make_shared<TransientRun>(*this, name, text, parsed, options);
     auto registration = token.Register([run] { run->cancel.Cancel(); });
@@ -422,8 +432,9 @@ void ScriptPlayer::SaveServiceState(GameStateMap& map) {
     for (auto& run : transients) {
         SavedTransient saved{run->name, run->text, run->index, run->options.resumeMainWhenDone, std::nullopt};
         if (run->redirect)
-            saved.redirect = SavedSpot{run->redirect->script,
-                                       Scripts().LoadScript(run->redirect->script)->SpotOf(run->redirect->index)};
+            saved.redirect =
+                SavedSpot{run->redirect->script,
+                          Scripts().LoadScript(run->redirect->script)->SpotOf(run->redirect->index)};
         state.transients.push_back(std::move(saved));
     }
     map.SetState(state);

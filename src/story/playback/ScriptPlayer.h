@@ -73,7 +73,8 @@ public:
 
     /// Reads a script (reporting progress from 0 to 1) and plays it from a line or a label.
     /// Completes once it has started; a script with faults does not start and raises.
-    Engine::Task<> PreloadAndPlayAsync(std::string scriptName, int startLineIndex = 0, std::string label = "");
+    Engine::Task<> PreloadAndPlayAsync(std::string scriptName, int startLineIndex = 0,
+                                       std::string label = "");
     /// Plays the main script from a line.
     void Play(int startLineIndex);
     void Play(std::shared_ptr<Script> played, int startLineIndex);

@@ -29,7 +29,8 @@ bool Value::AsBool() const {
 std::int64_t Value::AsInteger() const {
     if (auto* value = std::get_if<std::int64_t>(&storage)) return *value;
     if (auto* value = std::get_if<double>(&storage)) {
-        if (*value == std::floor(*value) && std::fabs(*value) < 9.2e18) return static_cast<std::int64_t>(*value);
+        if (*value == std::floor(*value) && std::fabs(*value) < 9.2e18)
+            return static_cast<std::int64_t>(*value);
     }
     throw ScriptError(fmt::format("\"{}\" is not a whole number", ToText()));
 }
@@ -44,9 +45,12 @@ std::string Value::ToText() const {
     return std::visit(
         [](const auto& value) -> std::string {
             using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, bool>) return value ? "true" : "false";
-            else if constexpr (std::is_same_v<T, std::string>) return value;
-            else return fmt::format("{}", value);
+            if constexpr (std::is_same_v<T, bool>)
+                return value ? "true" : "false";
+            else if constexpr (std::is_same_v<T, std::string>)
+                return value;
+            else
+                return fmt::format("{}", value);
         },
         storage);
 }
@@ -239,7 +243,8 @@ private:
 
     bool Comparison(std::string_view op, const Value& left, const Value& right) const {
         if (left.IsNumber() && right.IsNumber()) {
-            if (left.IsInteger() && right.IsInteger()) return Ordered(op, left.AsInteger(), right.AsInteger());
+            if (left.IsInteger() && right.IsInteger())
+                return Ordered(op, left.AsInteger(), right.AsInteger());
             return Ordered(op, left.AsDecimal(), right.AsDecimal());
         }
         if (op == "==") return left.ToText() == right.ToText();
@@ -268,9 +273,15 @@ private:
             std::int64_t a = left.AsInteger(), b = right.AsInteger(), result = 0;
             bool overflow = false;
             switch (op) {
-            case '+': overflow = __builtin_add_overflow(a, b, &result); break;
-            case '-': overflow = __builtin_sub_overflow(a, b, &result); break;
-            case '*': overflow = __builtin_mul_overflow(a, b, &result); break;
+            case '+':
+                overflow = __builtin_add_overflow(a, b, &result);
+                break;
+            case '-':
+                overflow = __builtin_sub_overflow(a, b, &result);
+                break;
+            case '*':
+                overflow = __builtin_mul_overflow(a, b, &result);
+                break;
             default:
                 if (b == 0) return Fault(fmt::format("division of {} by zero", a));
                 if (a == INT64_MIN && b == -1) {
@@ -288,9 +299,15 @@ private:
         }
         double a = left.AsDecimal(), b = right.AsDecimal(), result = 0;
         switch (op) {
-        case '+': result = a + b; break;
-        case '-': result = a - b; break;
-        case '*': result = a * b; break;
+        case '+':
+            result = a + b;
+            break;
+        case '-':
+            result = a - b;
+            break;
+        case '*':
+            result = a * b;
+            break;
         default:
             if (b == 0) return Fault(fmt::format("division of {} by zero", a));
             result = op == '/' ? a / b : std::fmod(a, b);
@@ -325,8 +342,10 @@ std::vector<Assignment> SplitAssignments(std::string_view text) {
         for (; end < text.size(); ++end) {
             char c = text[end];
             if (quote) {
-                if (c == '\\') ++end;
-                else if (c == quote) quote = 0;
+                if (c == '\\')
+                    ++end;
+                else if (c == quote)
+                    quote = 0;
             } else if (c == '"' || c == '\'') {
                 quote = c;
             } else if (c == ';') {
@@ -339,7 +358,8 @@ std::vector<Assignment> SplitAssignments(std::string_view text) {
             part = part.substr(first);
             std::size_t at = 0;
             if (part.empty() || !IsNameStart(part[0]))
-                throw ScriptError(fmt::format("bad assignment \"{}\": it must start with a variable name", part));
+                throw ScriptError(
+                    fmt::format("bad assignment \"{}\": it must start with a variable name", part));
             while (at < part.size() && IsNameChar(part[at]))
                 ++at;
             Assignment assignment{std::string(part.substr(0, at)), '=', {}};
@@ -349,7 +369,8 @@ std::vector<Assignment> SplitAssignments(std::string_view text) {
                 at + 1 < part.size() && part[at + 1] == '=') {
                 assignment.op = part[at];
                 at += 2;
-            } else if (at < part.size() && part[at] == '=' && (at + 1 >= part.size() || part[at + 1] != '=')) {
+            } else if (at < part.size() && part[at] == '=' &&
+                       (at + 1 >= part.size() || part[at + 1] != '=')) {
                 at += 1;
             } else {
                 throw ScriptError(fmt::format("bad assignment \"{}\": \"=\" is missing", part));
@@ -424,7 +445,8 @@ std::string Interpolate(std::string_view text, VariableSource& variables) {
             result += text[++at];
         } else if (c == '{') {
             auto close = text.find('}', at);
-            if (close == std::string_view::npos) throw ScriptError(fmt::format("\"{}\": a brace is not closed", text));
+            if (close == std::string_view::npos)
+                throw ScriptError(fmt::format("\"{}\": a brace is not closed", text));
             result += Evaluate(text.substr(at + 1, close - at - 1), variables).ToText();
             at = close;
         } else {

@@ -43,7 +43,8 @@ bool IsValidUtf8(std::string_view text) {
 }
 
 const ScriptLine& Script::Line(int index) const {
-    Engine::Require(index >= 0 && index < LineCount(), "Line {} is outside {} ({} lines)", index, name, LineCount());
+    Engine::Require(index >= 0 && index < LineCount(), "Line {} is outside {} ({} lines)", index, name,
+                    LineCount());
     return lines[static_cast<std::size_t>(index)];
 }
 
@@ -63,7 +64,8 @@ int Script::IndexOf(const LabelSpot& spot) const {
     int base = 0;
     if (!spot.label.empty()) {
         base = FindLabel(spot.label);
-        if (base < 0) throw ScriptError(fmt::format("{}.story has no label \"{}\" any more", name, spot.label));
+        if (base < 0)
+            throw ScriptError(fmt::format("{}.story has no label \"{}\" any more", name, spot.label));
     }
     int index = base + spot.offset;
     if (spot.offset < 0 || index > LineCount())
@@ -81,7 +83,8 @@ std::unique_ptr<Command> Script::CreateCommand(int lineIndex) const {
         if (!line.speaker.empty()) print->AuthorId.Set(line.speaker);
         command = std::move(print);
     } else {
-        Engine::Require(line.kind == ScriptLine::Kind::Command, "{}.story:{} is no command", name, line.lineNumber);
+        Engine::Require(line.kind == ScriptLine::Kind::Command, "{}.story:{} is no command", name,
+                        line.lineNumber);
         command = line.command->create();
         for (auto& written : line.parameters)
             command->FindParameter(written.name)->Assign(written.text, written.quoted, name);
@@ -271,21 +274,23 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, con
                 fault(lineNumber, fmt::format("unknown command \"@{}\"", commandName));
             } else {
                 try {
-                    line.parameters =
-                        SplitParameters(nameEnd == std::string_view::npos ? std::string_view() : body.substr(nameEnd));
+                    line.parameters = SplitParameters(
+                        nameEnd == std::string_view::npos ? std::string_view() : body.substr(nameEnd));
                     auto& prototype = *line.command->prototype;
                     std::vector<ParameterBase*> given;
                     for (auto& written : line.parameters) {
                         auto* parameter = prototype.FindParameter(written.name);
                         if (!parameter) {
-                            fault(lineNumber, written.name.empty()
-                                                  ? fmt::format("@{} takes no nameless value", line.command->name)
-                                                  : fmt::format("@{} has no parameter \"{}\"", line.command->name,
-                                                                written.name));
+                            fault(lineNumber,
+                                  written.name.empty()
+                                      ? fmt::format("@{} takes no nameless value", line.command->name)
+                                      : fmt::format("@{} has no parameter \"{}\"", line.command->name,
+                                                    written.name));
                             continue;
                         }
                         if (std::find(given.begin(), given.end(), parameter) != given.end()) {
-                            fault(lineNumber, fmt::format("{} is given twice", DescribeParameter(written.name)));
+                            fault(lineNumber,
+                                  fmt::format("{} is given twice", DescribeParameter(written.name)));
                             continue;
                         }
                         given.push_back(parameter);

@@ -22,11 +22,11 @@ struct ScriptLine {
     enum class Kind { Empty, Comment, Label, Command, Text };
     Kind kind = Kind::Empty;
     int lineNumber = 0;
-    std::string label;                  ///< of a label line
+    std::string label;                               ///< of a label line
     const CommandRegistry::Entry* command = nullptr; ///< of a command line
     std::vector<WrittenParameter> parameters;
-    std::string speaker;                ///< of a text line, when it has one
-    std::string text;                   ///< of a text line
+    std::string speaker; ///< of a text line, when it has one
+    std::string text;    ///< of a text line
     /// Of `@if` and `@else`: the line of the next `@else` or of the `@endIf`; of `@endIf`: none.
     int nextBranch = -1;
     /// Of `@if` and `@else`: the line of the block's `@endIf`.

@@ -10,7 +10,8 @@ namespace Story {
 bool CustomVariablesConfiguration::IsGlobalVariable(const std::string& name) const {
     if (globalPrefix.empty() || name.size() < globalPrefix.size()) return false;
     for (std::size_t i = 0; i < globalPrefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(globalPrefix[i])))
+        if (std::tolower(static_cast<unsigned char>(name[i])) !=
+            std::tolower(static_cast<unsigned char>(globalPrefix[i])))
             return false;
     return true;
 }
@@ -43,18 +44,30 @@ ChoiceHandlersConfiguration::ChoiceHandlersConfiguration() {
 Configuration& ProjectConfigurationProvider::GetConfiguration(std::type_index type) {
     if (auto found = made.find(type); found != made.end()) return *found->second;
     std::unique_ptr<Configuration> configuration;
-    if (type == typeid(ScriptsConfiguration)) configuration = std::make_unique<ScriptsConfiguration>();
-    else if (type == typeid(StateConfiguration)) configuration = std::make_unique<StateConfiguration>();
-    else if (type == typeid(CustomVariablesConfiguration)) configuration = std::make_unique<CustomVariablesConfiguration>();
-    else if (type == typeid(LocalizationConfiguration)) configuration = std::make_unique<LocalizationConfiguration>();
-    else if (type == typeid(CharactersConfiguration)) configuration = std::make_unique<CharactersConfiguration>();
-    else if (type == typeid(BackgroundsConfiguration)) configuration = std::make_unique<BackgroundsConfiguration>();
-    else if (type == typeid(TextPrintersConfiguration)) configuration = std::make_unique<TextPrintersConfiguration>();
-    else if (type == typeid(ChoiceHandlersConfiguration)) configuration = std::make_unique<ChoiceHandlersConfiguration>();
-    else if (type == typeid(UIConfiguration)) configuration = std::make_unique<UIConfiguration>();
-    else if (type == typeid(AudioConfiguration)) configuration = std::make_unique<AudioConfiguration>();
-    else if (type == typeid(CameraConfiguration)) configuration = std::make_unique<CameraConfiguration>();
-    else throw Engine::PreconditionError(fmt::format("No configuration of type {}", type.name()));
+    if (type == typeid(ScriptsConfiguration))
+        configuration = std::make_unique<ScriptsConfiguration>();
+    else if (type == typeid(StateConfiguration))
+        configuration = std::make_unique<StateConfiguration>();
+    else if (type == typeid(CustomVariablesConfiguration))
+        configuration = std::make_unique<CustomVariablesConfiguration>();
+    else if (type == typeid(LocalizationConfiguration))
+        configuration = std::make_unique<LocalizationConfiguration>();
+    else if (type == typeid(CharactersConfiguration))
+        configuration = std::make_unique<CharactersConfiguration>();
+    else if (type == typeid(BackgroundsConfiguration))
+        configuration = std::make_unique<BackgroundsConfiguration>();
+    else if (type == typeid(TextPrintersConfiguration))
+        configuration = std::make_unique<TextPrintersConfiguration>();
+    else if (type == typeid(ChoiceHandlersConfiguration))
+        configuration = std::make_unique<ChoiceHandlersConfiguration>();
+    else if (type == typeid(UIConfiguration))
+        configuration = std::make_unique<UIConfiguration>();
+    else if (type == typeid(AudioConfiguration))
+        configuration = std::make_unique<AudioConfiguration>();
+    else if (type == typeid(CameraConfiguration))
+        configuration = std::make_unique<CameraConfiguration>();
+    else
+        throw Engine::PreconditionError(fmt::format("No configuration of type {}", type.name()));
     auto& reference = *configuration;
     made.emplace(type, std::move(configuration));
     return reference;

@@ -21,7 +21,9 @@ Engine::Task<> CustomVariableManager::InitializeServiceAsync() {
     co_return;
 }
 
-void CustomVariableManager::SaveServiceState(GlobalStateMap& map) { map.SetState(GlobalState{globalVariableMap}); }
+void CustomVariableManager::SaveServiceState(GlobalStateMap& map) {
+    map.SetState(GlobalState{globalVariableMap});
+}
 
 Engine::Task<> CustomVariableManager::LoadServiceStateAsync(GlobalStateMap& map) {
     ResetGlobalVariables();
@@ -89,7 +91,8 @@ void CustomVariableManager::ResetLocalVariables() { ResetVariables(false); }
 void CustomVariableManager::ResetGlobalVariables() { ResetVariables(true); }
 
 LocalizationManager::LocalizationManager()
-    : configuration(StoryEngine::GetConfiguration<LocalizationConfiguration>()), selected(configuration.sourceLocale) {}
+    : configuration(StoryEngine::GetConfiguration<LocalizationConfiguration>()),
+      selected(configuration.sourceLocale) {}
 
 Engine::Task<> LocalizationManager::SelectLocaleAsync(std::string locale) {
     Engine::Require(std::find(configuration.locales.begin(), configuration.locales.end(), locale) !=
@@ -110,13 +113,14 @@ const ScriptTranslations* LocalizationManager::TranslationsOf(const std::string&
     auto& assets = Engine::Assets::Current();
     if (assets.Exists(file)) {
         try {
-            translations = std::make_shared<ScriptTranslations>(
-                ScriptTranslations::Parse(fmt::format("{}.{}.tsv", scriptName, selected), assets.ReadText(file)));
+            translations = std::make_shared<ScriptTranslations>(ScriptTranslations::Parse(
+                fmt::format("{}.{}.tsv", scriptName, selected), assets.ReadText(file)));
         } catch (const std::exception& error) {
             Engine::Log::Error("{}", error.what());
         }
     } else {
-        Engine::Log::Warning("{}.story has no translations for \"{}\" ({} is missing)", scriptName, selected, file);
+        Engine::Log::Warning("{}.story has no translations for \"{}\" ({} is missing)", scriptName, selected,
+                             file);
     }
     loaded[key] = translations;
     return translations.get();
@@ -141,7 +145,7 @@ void InputManager::Continue() {
 
 Engine::Task<> InputManager::WaitForContinueAsync(Engine::CancellationToken token) {
     Engine::TaskCompletion<> tapped;
-    Engine::ScopedConnection connection = OnContinue.Connect([tapped] () mutable { tapped.SetResult(); });
+    Engine::ScopedConnection connection = OnContinue.Connect([tapped]() mutable { tapped.SetResult(); });
     co_await Engine::AttachExternalCancellation(tapped.GetTask(), token);
 }
 
@@ -210,9 +214,12 @@ float CameraMatcher::Factor(AspectMatchMode mode, float ratio, glm::vec2 size, g
     Engine::Require(reference.x > 0 && reference.y > 0, "A reference size must be positive");
     float width = size.x / reference.x, height = size.y / reference.y;
     switch (mode) {
-    case AspectMatchMode::Width: return width;
-    case AspectMatchMode::Height: return height;
-    case AspectMatchMode::MatchWidthOrHeight: return std::min(width, height);
+    case AspectMatchMode::Width:
+        return width;
+    case AspectMatchMode::Height:
+        return height;
+    case AspectMatchMode::MatchWidthOrHeight:
+        return std::min(width, height);
     case AspectMatchMode::Custom: {
         // Blends in log space, so that a ratio of 0.5 is the geometric middle of the two.
         float t = std::clamp(ratio, 0.0f, 1.0f);

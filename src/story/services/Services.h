@@ -3,9 +3,9 @@
 #include "engine/base/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Events.h"
+#include "story/script/Expression.h"
 #include "story/services/Configuration.h"
 #include "story/services/Service.h"
-#include "story/script/Expression.h"
 #include "story/state/StateMap.h"
 
 #include <map>
@@ -44,7 +44,9 @@ public:
     virtual void ResetLocalVariables() = 0;
     virtual void ResetGlobalVariables() = 0;
 
-    std::optional<std::string> ReadVariable(const std::string& name) override { return GetVariableValue(name); }
+    std::optional<std::string> ReadVariable(const std::string& name) override {
+        return GetVariableValue(name);
+    }
     void WriteVariable(const std::string& name, const std::string& value) override {
         SetVariableValue(name, value);
     }
@@ -178,7 +180,8 @@ enum class AspectMatchMode { MatchWidthOrHeight, Width, Height, Custom };
 /// changes, while it is started.
 class CameraMatcher {
 public:
-    CameraMatcher(AspectMatchMode mode, float customMatchRatio = 0.5f) : mode(mode), ratio(customMatchRatio) {}
+    CameraMatcher(AspectMatchMode mode, float customMatchRatio = 0.5f)
+        : mode(mode), ratio(customMatchRatio) {}
     virtual ~CameraMatcher();
 
     AspectMatchMode Mode() const { return mode; }

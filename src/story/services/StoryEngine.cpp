@@ -78,15 +78,22 @@ Engine::Task<> StoryEngine::InitializeAsync(InitializeOptions options) {
     auto* engine = scene.Root().GetInChildren<StoryEngine>();
     Engine::Require(engine != nullptr, "The story engine's scene did not build");
     current = engine;
-    engine->configurations = options.configurationProvider
-                                 ? options.configurationProvider
-                                 : std::make_shared<ProjectConfigurationProvider>();
+    engine->configurations = options.configurationProvider ? options.configurationProvider
+                                                           : std::make_shared<ProjectConfigurationProvider>();
 
     std::vector<ServiceRecipe> recipes{
-        BuiltIn<StateManager>(-100),        BuiltIn<LocalizationManager>(-90), BuiltIn<CustomVariableManager, ICustomVariableManager>(-80),
-        BuiltIn<InputManager>(-70),         BuiltIn<AudioManager>(-60),        BuiltIn<ScriptManager>(-50),
-        BuiltIn<ScriptPlayer>(-40),         BuiltIn<UIManager>(-30),           BuiltIn<BackgroundManager>(-20),
-        BuiltIn<CharacterManager>(-10),     BuiltIn<TextPrinterManager>(0),    BuiltIn<ChoiceHandlerManager>(10),
+        BuiltIn<StateManager>(-100),
+        BuiltIn<LocalizationManager>(-90),
+        BuiltIn<CustomVariableManager, ICustomVariableManager>(-80),
+        BuiltIn<InputManager>(-70),
+        BuiltIn<AudioManager>(-60),
+        BuiltIn<ScriptManager>(-50),
+        BuiltIn<ScriptPlayer>(-40),
+        BuiltIn<UIManager>(-30),
+        BuiltIn<BackgroundManager>(-20),
+        BuiltIn<CharacterManager>(-10),
+        BuiltIn<TextPrinterManager>(0),
+        BuiltIn<ChoiceHandlerManager>(10),
     };
     auto overrides = ProgramOverrides();
     overrides.insert(overrides.end(), options.overrides.begin(), options.overrides.end());
@@ -101,7 +108,8 @@ Engine::Task<> StoryEngine::InitializeAsync(InitializeOptions options) {
     for (std::size_t i = 0; i < recipes.size(); ++i)
         order.emplace_back(i, &recipes[i]);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.second->priority != b.second->priority ? a.second->priority < b.second->priority : a.first < b.first;
+        return a.second->priority != b.second->priority ? a.second->priority < b.second->priority
+                                                        : a.first < b.first;
     });
     building = true;
     try {

@@ -109,7 +109,8 @@ private:
 
 /// The runtime initialiser of the engine, as the game's loading step names it.
 struct RuntimeInitializer {
-    static Engine::Task<> InitializeAsync(std::shared_ptr<ConfigurationProvider> configurationProvider = nullptr) {
+    static Engine::Task<>
+    InitializeAsync(std::shared_ptr<ConfigurationProvider> configurationProvider = nullptr) {
         return StoryEngine::InitializeAsync({std::move(configurationProvider), {}});
     }
 };

@@ -43,7 +43,8 @@ void StateRollbackStack::Push(GameStateMap snapshot) {
         snapshots.pop_front();
 }
 
-std::optional<GameStateMap> StateRollbackStack::Pop(const std::function<bool(const GameStateMap&)>& predicate) {
+std::optional<GameStateMap>
+StateRollbackStack::Pop(const std::function<bool(const GameStateMap&)>& predicate) {
     for (auto at = snapshots.size(); at-- > 0;) {
         if (!predicate(snapshots[at])) continue;
         GameStateMap found = std::move(snapshots[at]);
@@ -72,10 +73,9 @@ std::shared_ptr<Engine::Preferences> PreferencesOf(StateConfiguration& configura
         Engine::Require(Engine::Application::HasCurrent(),
                         "The story's slots need a preferences store: give one in the state configuration");
         auto& application = Engine::Application::Current();
-        configuration.preferences =
-            std::make_shared<Engine::Preferences>(application.GetOptions().data, std::shared_ptr<Engine::Disk>(
-                                                                                     std::shared_ptr<void>(),
-                                                                                     &application.GetDisk()));
+        configuration.preferences = std::make_shared<Engine::Preferences>(
+            application.GetOptions().data,
+            std::shared_ptr<Engine::Disk>(std::shared_ptr<void>(), &application.GetDisk()));
     }
     return configuration.preferences;
 }
@@ -95,7 +95,6 @@ int LoadRank(IEngineService& service) {
     return 8;
 }
 
-std::string LocalNow() { return Engine::DateTime::Now().ToIsoString(); }
 } // namespace
 
 StateManager::StateManager()
@@ -134,7 +133,7 @@ void StateManager::SaveAllServicesToState(GlobalStateMap& map) {
 
 GameStateMap StateManager::CaptureGameState(bool withRollback) {
     GameStateMap map;
-    map.saveDateTime = LocalNow();
+    map.saveDateTime = Engine::DateTime::Now();
     SaveAllServicesToState(map);
     RunOnGameSerializeTasks(map);
     if (withRollback) map.rollback = rollback.ToJson();
@@ -245,7 +244,8 @@ Engine::Task<> StateManager::ResetStateAsync(std::vector<ServiceFilter> exclude,
     for (auto& service : StoryEngine::Current().Services())
         if (!dynamic_cast<ScriptPlayer*>(service.get())) ordered.push_back(service.get());
     for (auto* service : ordered) {
-        bool spared = std::any_of(exclude.begin(), exclude.end(), [&](const ServiceFilter& filter) { return filter(*service); });
+        bool spared = std::any_of(exclude.begin(), exclude.end(),
+                                  [&](const ServiceFilter& filter) { return filter(*service); });
         if (!spared) service->ResetService();
     }
     for (auto& task : tasks)

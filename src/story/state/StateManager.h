@@ -37,7 +37,9 @@ public:
     PreferencesSlotManager(std::shared_ptr<Engine::Preferences> preferences, std::string keyPrefix)
         : preferences(std::move(preferences)), keyPrefix(std::move(keyPrefix)) {}
 
-    bool SaveSlotExists(const std::string& slotId) const override { return preferences->HasKey(KeyOf(slotId)); }
+    bool SaveSlotExists(const std::string& slotId) const override {
+        return preferences->HasKey(KeyOf(slotId));
+    }
     void DeleteSaveSlot(const std::string& slotId) override { preferences->DeleteKey(KeyOf(slotId)); }
     void Save(const std::string& slotId, const TMap& map) override;
     TMap Load(const std::string& slotId) const override;

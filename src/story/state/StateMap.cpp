@@ -28,7 +28,7 @@ std::map<std::string, nlohmann::json> RecordsFromJson(const nlohmann::json& json
 } // namespace
 
 nlohmann::json GameStateMap::ToJson() const {
-    return {{"saveDateTime", saveDateTime},
+    return {{"saveDateTime", saveDateTime.ToIsoString()},
             {"playerRollbackAllowed", playerRollbackAllowed},
             {"records", RecordsToJson(records)},
             {"rollback", rollback}};
@@ -38,7 +38,7 @@ GameStateMap GameStateMap::FromJson(const nlohmann::json& json) {
     if (!json.is_object() || !json.contains("records") || !json["records"].is_object())
         throw ScriptError("it holds no game state");
     GameStateMap map;
-    map.saveDateTime = json.value("saveDateTime", "");
+    if (auto saved = Engine::DateTime::TryParse(json.value("saveDateTime", ""))) map.saveDateTime = *saved;
     map.playerRollbackAllowed = json.value("playerRollbackAllowed", false);
     map.records = RecordsFromJson(json["records"]);
     map.rollback = json.value("rollback", nlohmann::json::array());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/DateTime.h"
+
 #include <cxxabi.h>
 #include <map>
 #include <memory>
@@ -18,8 +20,8 @@ std::string StateKeyOf() {
         return std::string(T::StateName);
     } else {
         int status = 0;
-        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                                    std::free);
+        std::unique_ptr<char, void (*)(void*)> name(
+            abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
         return status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
     }
 }
@@ -69,8 +71,8 @@ protected:
 /// The state of one game: what a slot holds.
 class GameStateMap : public StateMap {
 public:
-    /// Local date and time of the save, ISO 8601.
-    std::string saveDateTime;
+    /// Local date and time of the save.
+    Engine::DateTime saveDateTime;
     /// The rollback stack at the save.
     nlohmann::json rollback = nlohmann::json::array();
     /// Whether the player may roll back to this state (for a snapshot of the rollback stack).

@@ -32,7 +32,8 @@ void CustomUI::SetVisible(bool value) {
     if (changed) OnVisibilityChanged.Raise(value);
 }
 
-Engine::Task<> CustomUI::ChangeVisibilityAsync(bool value, float duration, Engine::CancellationToken asyncToken) {
+Engine::Task<> CustomUI::ChangeVisibilityAsync(bool value, float duration,
+                                               Engine::CancellationToken asyncToken) {
     if (duration < 0) duration = fadeTime;
     if (duration <= 0) {
         SetVisible(value);

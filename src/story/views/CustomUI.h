@@ -34,6 +34,12 @@ public:
     /// Over `duration` seconds (the fade time when negative); completes when the fade ends.
     virtual Engine::Task<> ChangeVisibilityAsync(bool visible, float duration = -1,
                                                  Engine::CancellationToken asyncToken = {});
+    /// What the show-UI and hide-UI commands ask of a view: its visibility change, unless a view
+    /// decides otherwise.
+    virtual Engine::Task<> ChangeManagedVisibilityAsync(bool visible, float duration,
+                                                        Engine::CancellationToken asyncToken = {}) {
+        return ChangeVisibilityAsync(visible, duration, std::move(asyncToken));
+    }
     /// With the fade, without waiting.
     void Show();
     void Hide();
