@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fmt/format.h>
+#include <set>
 #include <sstream>
 
 namespace Verelta::Drive {
@@ -60,9 +61,21 @@ std::vector<std::string> SplitCommand(const std::string& line) {
     return words;
 }
 
+Engine::DateTime Driver::SimulatedClock::UtcNow() const {
+    return start + Engine::TimeSpan::FromMilliseconds(std::round(host.Seconds() * 1000));
+}
+
+namespace {
+Engine::DateTime StartTime(const std::string& now) {
+    if (now.empty()) return Engine::SystemClock().UtcNow();
+    return Engine::DateTime::Parse(now).ToUniversalTime();
+}
+} // namespace
+
 Driver::Driver(Options driverOptions)
-    : options(std::move(driverOptions)),
-      host(Engine::HostOptions{"Verelta", options.size, /*offscreen=*/true, /*simulatedClock=*/true}) {
+    : options(std::move(driverOptions)), host(Engine::HostOptions{"Verelta", options.size, /*offscreen=*/true,
+                                                                  /*simulatedClock=*/true, options.language}),
+      clock(StartTime(options.now), host) {
     logListener = Engine::Log::AddListener([this](Engine::LogLevel level, std::string_view text) {
         if (level == Engine::LogLevel::Error) errors.emplace_back(text);
     });
@@ -275,6 +288,24 @@ json Driver::Execute(const std::string& line) {
         }
         if (command == "shot") return need(1), Run().Screenshot(words[1]), Ok();
         if (command == "state") return need(0), State();
+        if (command == "fault") {
+            need(2);
+            static const std::set<std::string> names{"network",    "time-service", "cloud-dependencies",
+                                                     "cloud-read", "cloud-write",  "sign-in",
+                                                     "billing",    "adverts",      "disk-write"};
+            if (!names.contains(words[1])) return Fail(fmt::format("No fault is named \"{}\"", words[1]));
+            if (words[2] != "on" && words[2] != "off") return Fail("fault takes on or off");
+            faults->Set(words[1], words[2] == "on");
+            return Ok();
+        }
+        if (command == "latency") {
+            need(1);
+            double seconds = std::stod(words[1]);
+            if (!std::isfinite(seconds) || seconds < 0 || seconds > 60)
+                return Fail("latency takes 0 to 60 seconds");
+            faults->SetLatency(seconds);
+            return Ok();
+        }
         return Fail(fmt::format("Unknown command \"{}\"", command));
     } catch (const std::exception& error) {
         return Fail(error.what());

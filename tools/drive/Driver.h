@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Launch.h"
+#include "engine/base/DateTime.h"
 #include "engine/host/Application.h"
 #include "engine/host/Host.h"
 
@@ -46,8 +47,23 @@ private:
     Engine::Object* Resolve(const std::string& target) const;
     bool Visible(const Engine::Object& object) const;
 
+    /// The device's clock: the start time moved on by the simulated seconds.
+    class SimulatedClock final : public Engine::Clock {
+    public:
+        SimulatedClock(Engine::DateTime start, const Engine::Host& host) : start(start), host(host) {}
+        Engine::DateTime UtcNow() const override;
+
+    private:
+        Engine::DateTime start;
+        const Engine::Host& host;
+    };
+
     Options options;
     Engine::Host host;
+    SimulatedClock clock;
+    Engine::ClockScope clockScope{clock};
+    std::shared_ptr<Engine::Faults> faults = std::make_shared<Engine::Faults>();
+    std::vector<std::string> links;
     std::unique_ptr<Engine::DataFolderLock> lock;
     std::unique_ptr<Engine::Application> run;
     std::vector<std::string> errors;

@@ -16,20 +16,25 @@ Application::Application(Host& host, Options runOptions)
     world->SetCanvasSize(host.CanvasSize());
     interface = std::make_unique<Interface>(*world);
     assets = std::make_unique<Assets>(options.content, &host.GetRenderer());
-    audio = std::make_unique<Audio>(*assets);
-    disk = std::make_unique<Disk>();
+    disk = std::make_shared<Disk>();
     web = std::make_unique<Web>();
+    preferences = std::make_unique<Preferences>(options.data, disk);
+    if (!options.faults) options.faults = std::make_shared<Faults>();
+    faultsChanged = options.faults->onChanged.Connect([this] { ApplyFaults(); });
+    ApplyFaults();
     lastFrame = host.Seconds();
 }
 
 Application::~Application() {
     if (running) Quit();
     pollers.clear();
+    faultsChanged.Disconnect();
     interface.reset();
     world.reset();
     KillAllTasks();
     tweens.reset();
     web.reset();
+    preferences.reset();
     disk.reset();
     audio.reset();
     assets.reset();
@@ -43,6 +48,12 @@ Application& Application::Current() {
 }
 
 bool Application::HasCurrent() { return current != nullptr; }
+
+void Application::ApplyFaults() {
+    web->SetNetworkFault(options.faults->On("network"));
+    web->SetLatency(options.faults->Latency());
+    disk->SetWriteFault(options.faults->On("disk-write"));
+}
 
 void Application::Run() {
     while (running) {
@@ -88,6 +99,7 @@ void Application::HandleEvents() {
 
 void Application::Frame() {
     if (!running) return;
+    if (!audio && drawnFrames > 0) GetAudio();
     HandleEvents();
     double now = host.Seconds();
     double elapsed = now - lastFrame;
@@ -102,7 +114,7 @@ void Application::Frame() {
     }
     scheduler->BeginFrame(elapsed + suspended, suspended);
     suspended = 0;
-    audio->Update();
+    if (audio) audio->Update();
     assets->Poll();
     web->Poll();
     for (auto& poll : pollers)
@@ -120,9 +132,16 @@ void Application::Frame() {
 
 void Application::DrawIfChanged() {
     interface->Layout();
-    if (!world->TakeDirty()) return;
-    interface->Draw(host.GetRenderer(), ClearColor);
-    host.GetRenderer().End();
+    if (world->TakeDirty()) {
+        ++drawnFrames;
+        interface->Draw(host.GetRenderer(), ClearColor);
+        host.GetRenderer().End();
+    }
+}
+
+Audio& Application::GetAudio() {
+    if (!audio) audio = std::make_unique<Audio>(*assets);
+    return *audio;
 }
 
 void Application::Screenshot(const std::filesystem::path& path) {

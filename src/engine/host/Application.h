@@ -2,9 +2,11 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Faults.h"
 #include "engine/host/Host.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Disk.h"
+#include "engine/storage/Preferences.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Interface.h"
@@ -24,6 +26,8 @@ public:
     struct Options {
         std::filesystem::path content;
         std::filesystem::path data;
+        /// Shared with whoever sets them; a run makes its own when none is given.
+        std::shared_ptr<Faults> faults;
     };
 
     Application(Host& host, Options options);
@@ -58,6 +62,9 @@ public:
     void SetTargetFrameRate(double framesPerSecond) { targetFrameRate = framesPerSecond; }
     void SetVSync(bool on) { host.SetVSync(on); }
 
+    /// How many frames were drawn: a still screen draws none.
+    std::int64_t DrawnFrames() const { return drawnFrames; }
+
     /// Draws the current frame into a PNG file.
     void Screenshot(const std::filesystem::path& path);
 
@@ -65,10 +72,15 @@ public:
     World& GetWorld() { return *world; }
     Interface& GetInterface() { return *interface; }
     Assets& GetAssets() { return *assets; }
-    Audio& GetAudio() { return *audio; }
+    /// The sound device opens after the first frame is drawn, unless something asks for it sooner:
+    /// opening it can take longer than the whole first frame.
+    Audio& GetAudio();
     /// Every file write of the run goes through it.
-    Disk& GetDisk() { return *disk; }
+    const std::shared_ptr<Disk>& GetDisk() { return disk; }
     Web& GetWeb() { return *web; }
+    /// The key-value store of the data folder, durable when a call returns.
+    Preferences& GetPreferences() { return *preferences; }
+    Faults& GetFaults() { return *options.faults; }
     Scheduler& GetScheduler() { return *scheduler; }
     const Options& GetOptions() const { return options; }
 
@@ -79,6 +91,7 @@ public:
 
 private:
     void HandleEvents();
+    void ApplyFaults();
     void DrawIfChanged();
 
     Host& host;
@@ -89,14 +102,17 @@ private:
     std::unique_ptr<Interface> interface;
     std::unique_ptr<Assets> assets;
     std::unique_ptr<Audio> audio;
-    std::unique_ptr<Disk> disk;
+    std::shared_ptr<Disk> disk;
     std::unique_ptr<Web> web;
+    std::unique_ptr<Preferences> preferences;
     std::vector<std::function<void()>> pollers;
+    ScopedConnection faultsChanged;
     bool running = true;
     bool paused = false;
     bool focused = true;
     bool quitRequested = false;
     double targetFrameRate = 60;
+    std::int64_t drawnFrames = 0;
     double lastFrame = 0;
     double suspended = 0;
     Application* previous = nullptr;

@@ -96,7 +96,14 @@ void Host::WaitForFrame(double framesPerSecond) {
     if (options.simulatedClock) return;
     double due = lastFrame + 1.0 / std::max(1.0, framesPerSecond);
     double now = Seconds();
-    if (now < due) SDL_WaitEventTimeout(nullptr, static_cast<int>((due - now) * 1000));
+    if (now < due) {
+        auto milliseconds = static_cast<int>((due - now) * 1000);
+        // The offscreen driver cannot wait for events: SDL would poll every millisecond instead.
+        if (options.offscreen)
+            SDL_Delay(static_cast<Uint32>(milliseconds));
+        else
+            SDL_WaitEventTimeout(nullptr, milliseconds);
+    }
     lastFrame = std::max(due, Seconds() - 0.1);
 }
 
@@ -182,7 +189,8 @@ std::string Host::Clipboard() const {
 void Host::SetClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
 bool Host::OpenLink(const std::string& url) {
-    if (options.offscreen) return true; // the driver records links instead of opening them
+    openedLinks.push_back(url);
+    if (options.offscreen) return true;
     if (SDL_OpenURL(url.c_str()) != 0) {
         Log::Warning("Could not open {}: {}", url, SDL_GetError());
         return false;
@@ -191,6 +199,7 @@ bool Host::OpenLink(const std::string& url) {
 }
 
 std::string Host::SystemLanguage() const {
+    if (!options.language.empty()) return options.language;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         std::string language = locales[0].language ? locales[0].language : "";
         SDL_free(locales);

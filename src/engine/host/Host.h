@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SDL_Window;
@@ -20,6 +21,8 @@ struct HostOptions {
     bool offscreen = false;
     /// The clock moves only when told to (the driver's simulated time).
     bool simulatedClock = false;
+    /// The device's language as a two-letter code; empty: the system's.
+    std::string language;
 };
 
 /// What the window and the system report between frames.
@@ -72,6 +75,8 @@ public:
     void SetClipboard(const std::string& text);
     /// Opens a link in the system's browser or mail program, with no shell in between.
     bool OpenLink(const std::string& url);
+    /// The links opened since the last call (an offscreen host records them instead of opening).
+    std::vector<std::string> TakeOpenedLinks() { return std::exchange(openedLinks, {}); }
     /// The system's language as a two-letter code ("en", "ru").
     std::string SystemLanguage() const;
 
@@ -80,6 +85,7 @@ private:
     SDL_Window* window = nullptr;
     std::unique_ptr<Renderer> renderer;
     double simulatedSeconds = 0;
+    std::vector<std::string> openedLinks;
     double lastFrame = 0;
 };
 

@@ -4,6 +4,9 @@
 #include "engine/scene/Ref.h"
 #include "engine/tasks/Task.h"
 
+#include <array>
+#include <cstdint>
+
 namespace Engine {
 
 class Container;
@@ -41,8 +44,24 @@ public:
     /// The full path of names from the scene root, for messages.
     std::string Path() const;
 
+    /// Called once its scene or template is built, before injection, inactive objects included:
+    /// settings that a component checks or applies to its object as a scene is made.
+    virtual void OnValidate() {}
     /// Called when its scene is injected, inactive objects included.
     virtual void Inject(Container&) {}
+
+    /// This component as a T, or null: the cast is worked out once and kept under `slot`, for the
+    /// few roles (graphic, layout, canvas…) that the interface asks of every component every frame.
+    template <typename T, std::size_t slot>
+    T* As() const {
+        static_assert(slot < RoleSlots, "no such role slot");
+        if (!(rolesKnown & (1u << slot))) {
+            rolesKnown |= static_cast<std::uint16_t>(1u << slot);
+            roles[slot] = dynamic_cast<T*>(const_cast<Component*>(this));
+        }
+        return static_cast<T*>(roles[slot]);
+    }
+    static constexpr std::size_t RoleSlots = 8;
 
 protected:
     /// Asks the engine to send pause and quit to this component after every other one.
@@ -69,6 +88,8 @@ private:
     bool started = false;
     bool updates = true;
     bool eventsLast = false;
+    mutable std::uint16_t rolesKnown = 0;
+    mutable std::array<void*, RoleSlots> roles{};
     TaskGroup tasks;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Error.h"
+#include "engine/base/TypeName.h"
 #include "engine/scene/Component.h"
 
 #include <typeindex>
@@ -16,7 +17,7 @@ public:
     template <typename T>
     void BindInstance(T& instance) {
         auto [at, added] = bindings.emplace(std::type_index(typeid(T)), &instance);
-        Require(added, "{} is bound twice in the injection container", typeid(T).name());
+        Require(added, "{} is bound twice in the injection container", FullTypeName<T>());
     }
 
     template <typename T>
@@ -29,7 +30,7 @@ public:
     T& Resolve() const {
         if (auto* bound = TryResolve<T>()) return *bound;
         throw PreconditionError(
-            fmt::format("Nothing is bound for {} in the injection container", typeid(T).name()));
+            fmt::format("Nothing is bound for {} in the injection container", FullTypeName<T>()));
     }
 
     void Clear() { bindings.clear(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/TypeName.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/RectTransform.h"
 
@@ -57,7 +58,14 @@ public:
     template <typename T>
     T& Require() const {
         if (auto* found = Get<T>()) return *found;
-        throw PreconditionError(fmt::format("{} has no component {}", Path(), typeid(T).name()));
+        throw PreconditionError(fmt::format("{} has no component {}", Path(), FullTypeName<T>()));
+    }
+    /// The first component that is a T, through the cast each component keeps under `slot`.
+    template <typename T, std::size_t slot>
+    T* GetRole() const {
+        for (auto& component : components)
+            if (auto* found = component->template As<T, slot>()) return found;
+        return nullptr;
     }
     template <typename T>
     std::vector<T*> GetAll() const {

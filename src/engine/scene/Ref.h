@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Error.h"
+#include "engine/base/TypeName.h"
 
 #include <memory>
 #include <typeinfo>
@@ -51,8 +52,8 @@ private:
         T* live = Get();
         if (!live) {
             throw PreconditionError(
-                target ? fmt::format("A Ref<{}> was used after its target was destroyed", typeid(T).name())
-                       : fmt::format("An empty Ref<{}> was used", typeid(T).name()));
+                target ? fmt::format("A Ref<{}> was used after its target was destroyed", FullTypeName<T>())
+                       : fmt::format("An empty Ref<{}> was used", FullTypeName<T>()));
         }
         return *live;
     }

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/scene/Object.h"
+#include "engine/ui/Roles.h"
 
 namespace Engine {
 
@@ -13,7 +14,7 @@ void Selectable::SetInteractable(bool value) {
 bool Selectable::IsInteractable() const {
     if (!interactable) return false;
     for (const Object* at = &Owner(); at; at = at->Parent())
-        if (auto* group = at->Get<CanvasGroup>(); group && group->Enabled() && !group->Interactable())
+        if (auto* group = FindRole<CanvasGroup>(*at); group && group->Enabled() && !group->Interactable())
             return false;
     return true;
 }

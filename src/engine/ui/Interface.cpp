@@ -1,6 +1,7 @@
 #include "engine/ui/Interface.h"
 
 #include "engine/base/Log.h"
+#include "engine/ui/Roles.h"
 
 #include <algorithm>
 #include <glm/matrix.hpp>
@@ -11,7 +12,7 @@ namespace {
 thread_local Interface* current = nullptr;
 
 bool CanvasOff(const Object& object) {
-    auto* canvas = object.Get<Canvas>();
+    auto* canvas = FindRole<Canvas>(object);
     return canvas && !canvas->Enabled();
 }
 
@@ -30,14 +31,14 @@ Rect Bounds(const glm::mat3& toCanvas, glm::vec2 size) {
 void DrawTree(Object& object, Renderer& renderer, const glm::mat3& parentMatrix, glm::vec2 parentSize,
               float alpha) {
     if (!object.ActiveSelf() || CanvasOff(object)) return;
-    if (auto* group = object.Get<CanvasGroup>(); group && group->Enabled()) alpha *= group->Alpha();
+    if (auto* group = FindRole<CanvasGroup>(object); group && group->Enabled()) alpha *= group->Alpha();
     if (alpha <= 0) return;
     auto& transform = object.Transform();
     glm::vec2 size = transform.RectIn(parentSize).Size();
     glm::mat3 matrix = parentMatrix * transform.LocalMatrix(parentSize);
     DrawContext context{renderer, matrix, size, alpha};
     for (auto& component : object.Components())
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->Enabled()) {
+        if (auto* graphic = AsRole<Graphic>(*component); graphic && graphic->Enabled()) {
             try {
                 graphic->Draw(context);
             } catch (...) {
@@ -45,7 +46,7 @@ void DrawTree(Object& object, Renderer& renderer, const glm::mat3& parentMatrix,
             }
         }
     bool masked = false;
-    if (auto* mask = object.Get<RectMask>(); mask && mask->Enabled()) {
+    if (auto* mask = FindRole<RectMask>(object); mask && mask->Enabled()) {
         renderer.PushClip(Bounds(matrix, size));
         masked = true;
     }
@@ -62,14 +63,14 @@ struct Hit {
 bool HitTree(Object& object, glm::vec2 point, const glm::mat3& parentMatrix, glm::vec2 parentSize,
              bool blocks, Hit& hit) {
     if (!object.ActiveSelf() || CanvasOff(object)) return false;
-    if (auto* group = object.Get<CanvasGroup>(); group && group->Enabled() && !group->BlocksRaycasts())
+    if (auto* group = FindRole<CanvasGroup>(object); group && group->Enabled() && !group->BlocksRaycasts())
         blocks = false;
     auto& transform = object.Transform();
     glm::vec2 size = transform.RectIn(parentSize).Size();
     glm::mat3 matrix = parentMatrix * transform.LocalMatrix(parentSize);
     glm::mat3 inverse = glm::inverse(matrix);
     glm::vec2 local = glm::vec2(inverse * glm::vec3(point, 1));
-    if (auto* mask = object.Get<RectMask>(); mask && mask->Enabled()) {
+    if (auto* mask = FindRole<RectMask>(object); mask && mask->Enabled()) {
         if (local.x < 0 || local.y < 0 || local.x > size.x || local.y > size.y) return false;
     }
     auto& children = object.Children();
@@ -78,7 +79,7 @@ bool HitTree(Object& object, glm::vec2 point, const glm::mat3& parentMatrix, glm
     if (!blocks) return false;
     auto& components = object.Components();
     for (auto component = components.rbegin(); component != components.rend(); ++component) {
-        auto* graphic = dynamic_cast<Graphic*>(component->get());
+        auto* graphic = AsRole<Graphic>(**component);
         if (graphic && graphic->Enabled() && graphic->RaycastTarget() && graphic->Catches(local, size)) {
             hit.graphic = graphic;
             return true;
@@ -91,7 +92,7 @@ void LayoutTree(Object& object) {
     if (!object.ActiveSelf()) return;
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         auto& component = object.Components()[i];
-        if (auto* layout = dynamic_cast<LayoutController*>(component.get()); layout && component->Enabled()) {
+        if (auto* layout = AsRole<LayoutController>(*component); layout && component->Enabled()) {
             try {
                 layout->ApplyLayout();
             } catch (...) {
@@ -123,7 +124,7 @@ std::vector<Object*> Interface::RootCanvases() const {
     for (auto* canvas : world.FindAll<Canvas>()) {
         bool nested = false;
         for (Object* at = canvas->Owner().Parent(); at && !nested; at = at->Parent())
-            nested = at->Get<Canvas>() != nullptr;
+            nested = FindRole<Canvas>(*at) != nullptr;
         if (!nested) roots.push_back(&canvas->Owner());
     }
     // Equal sort orders keep hierarchy order.
@@ -156,7 +157,7 @@ void Interface::Draw(Renderer& renderer, glm::vec4 clearColor) {
         auto [matrix, size] = ParentFrame(*root, world.CanvasSize());
         float alpha = 1;
         for (Object* at = root->Parent(); at; at = at->Parent())
-            if (auto* group = at->Get<CanvasGroup>(); group && group->Enabled()) alpha *= group->Alpha();
+            if (auto* group = FindRole<CanvasGroup>(*at); group && group->Enabled()) alpha *= group->Alpha();
         DrawTree(*root, renderer, matrix, size, alpha);
     }
 }
@@ -167,7 +168,8 @@ Graphic* Interface::HitTest(glm::vec2 point) const {
         auto [matrix, size] = ParentFrame(**root, world.CanvasSize());
         bool blocks = true;
         for (Object* at = (*root)->Parent(); at; at = at->Parent())
-            if (auto* group = at->Get<CanvasGroup>(); group && group->Enabled() && !group->BlocksRaycasts())
+            if (auto* group = FindRole<CanvasGroup>(*at);
+                group && group->Enabled() && !group->BlocksRaycasts())
                 blocks = false;
         Hit hit;
         if (HitTree(**root, point, matrix, size, blocks, hit)) return hit.graphic;

@@ -1,4 +1,5 @@
 #include "engine/ui/Layouts.h"
+#include "engine/ui/Roles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +22,9 @@ glm::vec2 Override(glm::vec2 read, glm::vec2 given) {
 LayoutSizes LayoutSizesOf(const Object& object) {
     LayoutSizes sizes;
     for (auto& component : object.Components())
-        if (auto* source = dynamic_cast<LayoutSource*>(component.get()); source && component->Enabled())
+        if (auto* source = AsRole<LayoutSource>(*component); source && component->Enabled())
             sizes.preferred = glm::max(sizes.preferred, source->PreferredSize());
-    if (auto* element = object.Get<LayoutElement>(); element && element->Enabled()) {
+    if (auto* element = FindRole<LayoutElement>(object); element && element->Enabled()) {
         sizes.min = Override(sizes.min, element->minSize);
         sizes.preferred = Override(sizes.preferred, element->preferredSize);
         sizes.flexible = Override(sizes.flexible, element->flexibleSize);
@@ -36,7 +37,7 @@ std::vector<Object*> LayoutChildren(const Object& parent) {
     std::vector<Object*> children;
     for (auto& child : parent.Children()) {
         if (!child->ActiveSelf() || Doomed(*child)) continue;
-        if (auto* element = child->Get<LayoutElement>();
+        if (auto* element = FindRole<LayoutElement>(*child);
             element && element->Enabled() && element->ignoreLayout)
             continue;
         children.push_back(child.get());
@@ -67,7 +68,8 @@ void Resize(Object& object, glm::vec2 size) {
 
 void LayoutGroup::ApplyLayout() {
     // Sized first, so that the children are placed in this frame's rectangle.
-    if (auto* fitter = Get<ContentSizeFitter>(); fitter && fitter->Enabled()) fitter->ApplyLayout();
+    if (auto* fitter = FindRole<ContentSizeFitter>(Owner()); fitter && fitter->Enabled())
+        fitter->ApplyLayout();
     glm::vec2 size = Transform().Size();
     Arrange({padding.left, padding.top, size.x - padding.left - padding.right,
              size.y - padding.top - padding.bottom});
