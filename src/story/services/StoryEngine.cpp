@@ -63,7 +63,8 @@ Engine::Task<> StoryEngine::InitializeAsync(InitializeOptions options) {
     RegisterBuiltInActors();
     auto& world = Engine::World::Current();
     world.RegisterScene("Story", [](Engine::Scene& scene) {
-        auto& root = scene.Root();
+        auto& root = scene.Root().AddChild("Story");
+        root.Transform().Stretch();
         auto& engineObject = root.AddChild("Engine");
         auto& engine = engineObject.Add<StoryEngine>();
         engine.stage = &AddLayer(root, "Stage", StageSortOrder);
@@ -77,6 +78,8 @@ Engine::Task<> StoryEngine::InitializeAsync(InitializeOptions options) {
     auto& scene = world.LoadSceneNow("Story");
     auto* engine = scene.Root().GetInChildren<StoryEngine>();
     Engine::Require(engine != nullptr, "The story engine's scene did not build");
+    // The story lives as long as the run, whatever scenes are loaded in place of others.
+    world.KeepAcrossLoads(*engine->Owner().Parent());
     current = engine;
     engine->configurations = options.configurationProvider ? options.configurationProvider
                                                            : std::make_shared<ProjectConfigurationProvider>();
@@ -130,8 +133,9 @@ Engine::Task<> StoryEngine::InitializeAsync(InitializeOptions options) {
 void StoryEngine::Destroy() {
     if (!current) return;
     auto* engine = current;
+    auto* root = engine->Owner().Parent();
     engine->DestroyServices();
-    if (auto* scene = Engine::World::Current().FindScene("Story")) scene->Root().Destroy();
+    root->Destroy();
 }
 
 void StoryEngine::DestroyServices() {

@@ -72,10 +72,9 @@ std::shared_ptr<Engine::Preferences> PreferencesOf(StateConfiguration& configura
     if (!configuration.preferences) {
         Engine::Require(Engine::Application::HasCurrent(),
                         "The story's slots need a preferences store: give one in the state configuration");
-        auto& application = Engine::Application::Current();
-        configuration.preferences = std::make_shared<Engine::Preferences>(
-            application.GetOptions().data,
-            std::shared_ptr<Engine::Disk>(std::shared_ptr<void>(), &application.GetDisk()));
+        // The run's own store: the run outlives the engine, and closes it.
+        configuration.preferences = std::shared_ptr<Engine::Preferences>(
+            std::shared_ptr<void>(), &Engine::Application::Current().GetPreferences());
     }
     return configuration.preferences;
 }

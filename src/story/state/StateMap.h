@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/DateTime.h"
+#include "engine/base/TypeName.h"
 
-#include <cxxabi.h>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -13,17 +13,13 @@
 namespace Story {
 
 /// The name a state record is stored under: its `StateName` when it declares one, else its class
-/// name, so that a slot written by one build reads in the next.
+/// name as written, so that a slot written by one build reads in the next.
 template <typename T>
 std::string StateKeyOf() {
-    if constexpr (requires { T::StateName; }) {
+    if constexpr (requires { T::StateName; })
         return std::string(T::StateName);
-    } else {
-        int status = 0;
-        std::unique_ptr<char, void (*)(void*)> name(
-            abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
-        return status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
-    }
+    else
+        return Engine::FullTypeName<T>();
 }
 
 /// Typed records keyed by their type (and an instance name, for one record per actor or view),
