@@ -107,7 +107,7 @@ json Driver::Launch() {
     run.reset();
     lock = std::make_unique<Engine::DataFolderLock>(options.folders.data);
     run = std::make_unique<Engine::Application>(
-        host, Engine::Application::Options{options.folders.content, options.folders.data});
+        host, Engine::Application::Options{options.folders.content, options.folders.data, faults});
     Assemble(*run);
     RunFrames(1);
     return Ok();

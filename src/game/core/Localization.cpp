@@ -4,6 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/host/Application.h"
 #include "engine/tasks/Task.h"
+#include "story/services/Services.h"
+#include "story/services/StoryEngine.h"
 
 namespace Verelta {
 namespace {
@@ -186,6 +188,18 @@ Engine::Task<> Localization::UpdateLanguage(Settings::Language value) {
     RelocalizeText();
     LocalizeUI();
     State().onLanguageChange();
+}
+
+Engine::Task<> Localization::SetLanguageNovel(Settings::Language language) {
+    std::string code;
+    if (language == Settings::Language::English)
+        code = "en";
+    else if (language == Settings::Language::Russian)
+        code = "ru";
+    else
+        throw Engine::Error(std::string(Engine::LanguageName(language)));
+    auto& localizationManager = Story::StoryEngine::GetService<Story::LocalizationManager>();
+    co_await localizationManager.SelectLocaleAsync(code);
 }
 
 void LocalizeTextMesh::Start() { Relocalize(); }

@@ -1,3 +1,4 @@
+#include "game/startup/LoadingMenu.h"
 #include "scenes/Theme.h"
 #include "scenes/Widgets.h"
 #include "scenes/screens/Screens.h"
@@ -9,7 +10,7 @@ namespace Verelta::Scenes {
 
 using namespace Widgets;
 
-void BuildLoadingScreen(Engine::Object& parent) {
+Engine::Object& BuildLoadingScreen(Engine::Object& parent) {
     auto& screen = Layer(parent, "LoadingMenu", Theme::Layers::LoadingScreens);
     auto& background = Picture(screen, "background", "Backgrounds/Loading", Fill());
     background.SetPreserveAspect(false);
@@ -33,7 +34,12 @@ void BuildLoadingScreen(Engine::Object& parent) {
     slider.SetInteractable(false);
     slider.SetValueWithoutNotify(0);
 
-    Text(screen, "progressText", Caption, Bottom(60, 240, Theme::Margin));
+    auto& menu = screen.Add<LoadingMenu>();
+    menu.canvas = screen.Get<Engine::Canvas>();
+    menu.progressFill = &slider;
+    menu.progressText = &Text(screen, "progressText", Caption, Bottom(60, 240, Theme::Margin));
+    menu.barSpeed = 1.5f;
+    return screen;
 }
 
 } // namespace Verelta::Scenes
