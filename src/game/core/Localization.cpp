@@ -128,18 +128,7 @@ std::string Localization::Get(const std::string& key, const std::string& argumen
     return text;
 }
 
-std::string Localization::GetStat(Stats stat) {
-    static constexpr std::pair<Stats, const char*> names[] = {
-        {Stats::Tactics, "Tactics"},
-        {Stats::Intuition, "Intuition"},
-        {Stats::HonorOfTheSeelie, "HonorOfTheSeelie"},
-        {Stats::HonorOfTheUnseelie, "HonorOfTheUnseelie"},
-        {Stats::RespectOfTheCourts, "RespectOfTheCourts"},
-        {Stats::None, "None"}};
-    for (auto& [value, name] : names)
-        if (value == stat) return Get(std::string("stat_") + name);
-    return Get("stat_" + std::to_string(static_cast<int>(stat)));
-}
+std::string Localization::GetStat(Stats stat) { return Get("stat_" + std::string(Utilities::EnumName(stat))); }
 
 Engine::Task<std::string> Localization::GetStringAsync(std::string key) {
     co_await Engine::WaitUntil([] { return State().fileIsRead; });

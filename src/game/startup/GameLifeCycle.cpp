@@ -27,7 +27,8 @@ void GameLifeCycle::Create() {
     ReceiveApplicationEventsLast();
     if (!Engine::World::Current().FindFirst<AppStartup>()) {
         // Launched from another scene: start again from the loading scene.
-        Engine::World::Current().LoadSceneNow(Constants::Scene::LoadingScreen, Engine::LoadSceneMode::Single);
+        // On the next frame: this scene is still being brought to life.
+        Engine::Forget(Engine::World::Current().LoadScene(Constants::Scene::LoadingScreen, Engine::LoadSceneMode::Single));
     }
 }
 
