@@ -1,4 +1,5 @@
 #include "app/Launch.h"
+#include "game/core/NetworkSettings.h"
 #include "scenes/Scenes.h"
 
 #include "engine/host/Application.h"
@@ -6,6 +7,7 @@
 namespace Verelta {
 
 void Assemble(Engine::Application& application) {
+    RegisterLocalServices(application.GetWeb());
     auto& world = application.GetWorld();
     Scenes::RegisterAll(world);
     world.LoadSceneNow(Scenes::LoadingScreen);
