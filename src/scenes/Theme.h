@@ -47,6 +47,17 @@ inline constexpr float Price = 38;
 inline constexpr float Secondary = 32;
 inline constexpr float Caption = 27;
 
+// Layers, from the bottom: the story engine draws below 0.
+namespace Layers {
+inline constexpr int StoryOverlay = 100;
+inline constexpr int Lobby = 200;
+inline constexpr int Wardrobe = 300;
+inline constexpr int Dialogs = 400;
+inline constexpr int LoadingScreens = 500;
+inline constexpr int Notification = 600;
+inline constexpr int DeveloperMenu = 700;
+} // namespace Layers
+
 // Spacing on the 1080 x 1920 canvas.
 inline constexpr float Margin = 40;
 inline constexpr float Gap = 24;

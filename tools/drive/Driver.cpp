@@ -73,8 +73,8 @@ Engine::DateTime StartTime(const std::string& now) {
 } // namespace
 
 Driver::Driver(Options driverOptions)
-    : options(std::move(driverOptions)),
-      host(Engine::HostOptions{"Verelta", options.size, /*offscreen=*/true, /*simulatedClock=*/true}),
+    : options(std::move(driverOptions)), host(Engine::HostOptions{"Verelta", options.size, /*offscreen=*/true,
+                                                                  /*simulatedClock=*/true, options.language}),
       clock(StartTime(options.now), host) {
     logListener = Engine::Log::AddListener([this](Engine::LogLevel level, std::string_view text) {
         if (level == Engine::LogLevel::Error) errors.emplace_back(text);

@@ -199,6 +199,7 @@ bool Host::OpenLink(const std::string& url) {
 }
 
 std::string Host::SystemLanguage() const {
+    if (!options.language.empty()) return options.language;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         std::string language = locales[0].language ? locales[0].language : "";
         SDL_free(locales);

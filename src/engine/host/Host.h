@@ -21,6 +21,8 @@ struct HostOptions {
     bool offscreen = false;
     /// The clock moves only when told to (the driver's simulated time).
     bool simulatedClock = false;
+    /// The device's language as a two-letter code; empty: the system's.
+    std::string language;
 };
 
 /// What the window and the system report between frames.

@@ -44,6 +44,9 @@ public:
     /// The full path of names from the scene root, for messages.
     std::string Path() const;
 
+    /// Called once its scene or template is built, before injection, inactive objects included:
+    /// settings that a component checks or applies to its object as a scene is made.
+    virtual void OnValidate() {}
     /// Called when its scene is injected, inactive objects included.
     virtual void Inject(Container&) {}
 

@@ -56,7 +56,10 @@ void Object::SetParent(Object& newParent, int index) {
                                                                        : index;
     destination.insert(destination.begin() + at, std::move(self));
     parent = &newParent;
-    scene = newParent.scene;
+    Visit(true, [&](const Object& moved) {
+        const_cast<Object&>(moved).scene = newParent.scene;
+        return true;
+    });
     world->MarkDirty();
     if (world->building > 0) return;
     bool isActive = ActiveInHierarchy();

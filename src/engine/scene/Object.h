@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/base/TypeName.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/RectTransform.h"
 
 #include <memory>

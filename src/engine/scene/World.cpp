@@ -92,9 +92,10 @@ Scene& World::Build(const std::string& name) {
 
 Scene& World::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
-        while (!scenes.empty()) {
-            DestroyNow(scenes.back()->Root());
-            scenes.pop_back();
+        for (std::size_t i = scenes.size(); i-- > 0;) {
+            if (scenes[i]->Name() == KeptSceneName) continue;
+            DestroyNow(scenes[i]->Root());
+            scenes.erase(scenes.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
     Scene& scene = Build(name);
@@ -111,6 +112,17 @@ Task<Scene*> World::LoadScene(std::string name, LoadSceneMode mode, std::functio
     Scene& scene = LoadSceneNow(name, mode);
     if (progress) progress(1);
     co_return &scene;
+}
+
+void World::KeepAcrossLoads(Object& object) {
+    if (object.GetScene().Name() == KeptSceneName) return;
+    Scene* kept = FindScene(KeptSceneName);
+    if (!kept) {
+        scenes.insert(scenes.begin(), std::make_unique<Scene>(*this, KeptSceneName));
+        kept = scenes.front().get();
+    }
+    // Only a whole branch moves: the object goes from wherever it is to the kept scene's root.
+    object.SetParent(kept->Root());
 }
 
 Object& World::Instantiate(const Template& source, Object& parent) {
@@ -131,6 +143,11 @@ Object& World::Instantiate(const Template& source, Object& parent) {
 
 void World::InjectTree(Object& root) {
     auto objects = Collect(root, true);
+    for (auto* object : objects)
+        for (std::size_t i = 0; i < object->components.size(); ++i) {
+            auto& component = *object->components[i];
+            Call(component, "OnValidate", [&] { component.OnValidate(); });
+        }
     for (auto* object : objects)
         for (auto& component : object->components)
             if (auto* installer = dynamic_cast<Installer*>(component.get()))

@@ -4,10 +4,12 @@
 #include "engine/scene/Object.h"
 #include "engine/tasks/Task.h"
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace Engine {
@@ -62,6 +64,11 @@ public:
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes; }
     Scene* FindScene(const std::string& name) const;
 
+    /// Keeps an object (with its children) when a scene is loaded in place of the others: it moves
+    /// to a scene of its own that single loads leave alone.
+    void KeepAcrossLoads(Object& object);
+    static constexpr const char* KeptSceneName = "DontDestroyOnLoad";
+
     /// Builds a template under `parent`, injects it and, if the parent is active, brings it to life.
     Object& Instantiate(const Template& source, Object& parent);
 
@@ -97,6 +104,15 @@ public:
     /// Drops every scene with no callback at all, as a killed process would.
     void Abandon();
 
+    /// Process-wide state that belongs to the run: one T per world, made on first use and gone with
+    /// the world, so that a relaunch starts afresh.
+    template <typename T>
+    T& State() {
+        auto& slot = states[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *std::static_pointer_cast<T>(slot);
+    }
+
     /// Something visible changed: the next frame is drawn.
     void MarkDirty() { dirty = true; }
     bool TakeDirty() { return std::exchange(dirty, false); }
@@ -128,6 +144,7 @@ private:
     std::vector<std::string> sceneNames;
     std::vector<std::unique_ptr<Scene>> scenes;
     Container container;
+    std::map<std::type_index, std::shared_ptr<void>> states;
     std::vector<Component*> updating;
     std::vector<Ref<Component>> starting;
     std::vector<Ref<Object>> destroying;

@@ -31,8 +31,9 @@ public:
         if (!instance) {
             instance = Engine::World::HasCurrent() ? Engine::World::Current().FindFirst<T>() : nullptr;
             if (!instance)
-                Engine::Log::Warning("[SingletonComponent] Returning null instance for component of type {0}.",
-                                     Engine::ShortTypeName<T>());
+                Engine::Log::Warning(
+                    "[SingletonComponent] Returning null instance for component of type {0}.",
+                    Engine::ShortTypeName<T>());
         }
         return instance.Get();
     }

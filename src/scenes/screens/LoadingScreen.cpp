@@ -10,7 +10,7 @@ namespace Verelta::Scenes {
 using namespace Widgets;
 
 void BuildLoadingScreen(Engine::Object& parent) {
-    auto& screen = Layer(parent, "LoadingMenu", 600);
+    auto& screen = Layer(parent, "LoadingMenu", Theme::Layers::LoadingScreens);
     auto& background = Picture(screen, "background", "Backgrounds/Loading", Fill());
     background.SetPreserveAspect(false);
     background.SetRaycastTarget(true); // the loading screen takes every touch

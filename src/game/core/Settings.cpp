@@ -1,0 +1,56 @@
+#include "game/core/Settings.h"
+
+#include "game/core/Configs.h"
+
+#include "engine/host/Application.h"
+
+namespace Verelta {
+namespace {
+
+struct SettingsState {
+    Settings::Language currentLanguage = Settings::Language::English;
+};
+
+SettingsState& State() { return Engine::World::Current().State<SettingsState>(); }
+Engine::Preferences& Preferences() { return Engine::Application::Current().GetPreferences(); }
+
+} // namespace
+
+std::string Settings::GooglePlayLink() {
+    auto* configs = Configs::Instance();
+    return configs ? configs->buildSettings.storePage : std::string{};
+}
+
+Settings::Language Settings::CurrentLanguage() { return State().currentLanguage; }
+
+void Settings::SetCurrentLanguage(Language language) {
+    State().currentLanguage = language;
+    Preferences().SetInt(locationKey, static_cast<int>(language));
+}
+
+void Settings::Initialize() {
+    auto& preferences = Preferences();
+    if (preferences.HasKey(locationKey))
+        SetCurrentLanguage(static_cast<Language>(preferences.GetInt(locationKey)));
+    else
+        SetCurrentLanguage(GetDefaultLanguage());
+}
+
+Settings::Language Settings::GetDefaultLanguage() {
+    auto device = Engine::LanguageFromCode(Engine::Application::Current().GetHost().SystemLanguage());
+    bool russianSpeaking =
+        device == Language::Russian || device == Language::Ukrainian || device == Language::Belarusian;
+    return russianSpeaking ? Language::Russian : Language::English;
+}
+
+bool Settings::HaveRatedGame() { return Preferences().GetInt(haveRatedGameKey, 0) != 0; }
+
+void Settings::SetHaveRatedGame(bool rated) { Preferences().SetInt(haveRatedGameKey, rated ? 1 : 0); }
+
+void Settings::EnableVSyccAndLockFPS() {
+    auto& application = Engine::Application::Current();
+    application.SetVSync(false);
+    application.SetTargetFrameRate(targetFrameRate);
+}
+
+} // namespace Verelta
