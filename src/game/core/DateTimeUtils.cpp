@@ -2,6 +2,7 @@
 
 #include "game/core/NetworkSettings.h"
 #include "game/core/RunLocal.h"
+#include "game/core/SaveKeys.h"
 
 #include "engine/base/Log.h"
 #include "engine/host/Application.h"
@@ -117,13 +118,13 @@ std::optional<DateTime> TryGetSavedDate(std::string_view key) {
     return time;
 }
 
-void SaveOfflineTime() { SaveTime(OfflineTimeKey, DateTime::Now()); }
+void SaveOfflineTime() { SaveTime(SaveKeys::OfflineTime, DateTime::Now()); }
 
-int GetOfflineSec() { return WholeSeconds(DateTime::Now() - GetLoadTime(OfflineTimeKey, true)); }
+int GetOfflineSec() { return WholeSeconds(DateTime::Now() - GetLoadTime(SaveKeys::OfflineTime, true)); }
 
 Engine::Task<int> GetOfflineInternetSec() {
     auto networkTime = co_await GetNetworkTime();
-    co_return WholeSeconds(networkTime - GetLoadTime(OfflineTimeKey, true));
+    co_return WholeSeconds(networkTime - GetLoadTime(SaveKeys::OfflineTime, true));
 }
 
 } // namespace Verelta::DateTimeUtils

@@ -14,9 +14,6 @@ namespace Verelta::DateTimeUtils {
 inline constexpr Engine::TimeSpan maxDelta =
     Engine::TimeSpan::FromTicks(10 * Engine::TimeSpan::TicksPerSecond);
 
-/// The preference that holds when the player last left the game, as tick stamp text.
-inline constexpr std::string_view OfflineTimeKey = "offline_time";
-
 /// What the clock reads of the world-time service's JSON reply.
 struct TimeData {
     /// The current date and time in ISO 8601, with its UTC offset.

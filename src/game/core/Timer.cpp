@@ -11,7 +11,7 @@ void Timer::Update(double deltaTime) {
     timeCounter = 0;
     isFinished = true;
     // A copy runs, and nothing of this timer is touched after it: the callback may destroy the
-    // timer, and the original callback with it.
+    // timer, and the callback itself with it.
     if (auto callback = onTimeRest) callback();
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <concepts>
 #include <iterator>
+#include <limits>
 #include <list>
 #include <memory>
 #include <optional>

@@ -1,5 +1,6 @@
 #include "game/core/DateTimeUtils.h"
 #include "game/core/NetworkSettings.h"
+#include "game/core/SaveKeys.h"
 
 #include "game/GameRun.h"
 #include "support/LoopbackServer.h"
@@ -228,7 +229,7 @@ TEST_F(NetworkClock, OfflineSecondsRunFromTheStampToTheDeviceOrTheNetworkClock) 
     EXPECT_EQ(DateTimeUtils::GetOfflineSec(), 0);
 
     DateTimeUtils::SaveOfflineTime();
-    EXPECT_EQ(DateTimeUtils::GetLoadTime(DateTimeUtils::OfflineTimeKey), DateTime::Now());
+    EXPECT_EQ(DateTimeUtils::GetLoadTime(SaveKeys::OfflineTime), DateTime::Now());
     clock.Advance(125.5);
     EXPECT_EQ(DateTimeUtils::GetOfflineSec(), 125);
     run.Frame(11); // the reply of before is stale
@@ -239,7 +240,7 @@ TEST_F(NetworkClock, OfflineSecondsRunFromTheStampToTheDeviceOrTheNetworkClock) 
     run.Frame(11);
     EXPECT_EQ(run.Await(DateTimeUtils::GetOfflineInternetSec()), -55);
 
-    DateTimeUtils::SaveTime(DateTimeUtils::OfflineTimeKey, DateTime(1900, 1, 1, DateTimeKind::Local));
+    DateTimeUtils::SaveTime(SaveKeys::OfflineTime, DateTime(1900, 1, 1, DateTimeKind::Local));
     EXPECT_THROW(DateTimeUtils::GetOfflineSec(), Engine::PreconditionError);
 }
 

@@ -54,6 +54,10 @@ TEST(LinqExtensions, FindsIndexesAndProgress) {
 }
 
 TEST(LinqExtensions, ChoosesAtRandomOnlyAmongTheElementsAndByTheirWeight) {
+    // Each choice seeds a generator of its own from the clock; one that stands still must not
+    // make every choice the same.
+    Testing::DeviceClock still;
+    Engine::ClockScope scope(still);
     const std::vector<int> none;
     EXPECT_EQ(Random(none), std::nullopt);
     std::forward_list<int> single{7};
