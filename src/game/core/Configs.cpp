@@ -25,7 +25,9 @@ E Named(ConfigObject& object, const std::string& name) {
 template <NamedEnum E>
 std::map<E, std::string> SpriteMap(ConfigObject object) {
     std::map<E, std::string> sprites;
-    object.EachText([&](const std::string& name, const std::string& sprite) { sprites[Named<E>(object, name)] = sprite; });
+    object.EachText([&](const std::string& name, const std::string& sprite) {
+        sprites[Named<E>(object, name)] = sprite;
+    });
     object.Done();
     return sprites;
 }
@@ -83,7 +85,8 @@ StatsVisualConfig StatsVisualConfig::Read(ConfigObject& object) {
 
 std::string ItemData::Key() const {
     std::string key(Utilities::EnumName(type));
-    for (auto& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return key;
 }
 

@@ -128,7 +128,9 @@ std::string Localization::Get(const std::string& key, const std::string& argumen
     return text;
 }
 
-std::string Localization::GetStat(Stats stat) { return Get("stat_" + std::string(Utilities::EnumName(stat))); }
+std::string Localization::GetStat(Stats stat) {
+    return Get("stat_" + std::string(Utilities::EnumName(stat)));
+}
 
 Engine::Task<std::string> Localization::GetStringAsync(std::string key) {
     co_await Engine::WaitUntil([] { return State().fileIsRead; });

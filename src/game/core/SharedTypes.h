@@ -8,7 +8,14 @@ namespace Verelta {
 enum class CurrencyType { None = 0, Star = 1, Ticket = 2 };
 
 /// The heroine's five stats; a stat is a story variable under exactly its name.
-enum class Stats { Tactics = 0, Intuition = 1, HonorOfTheSeelie = 2, HonorOfTheUnseelie = 3, RespectOfTheCourts = 4, None = 10 };
+enum class Stats {
+    Tactics = 0,
+    Intuition = 1,
+    HonorOfTheSeelie = 2,
+    HonorOfTheUnseelie = 3,
+    RespectOfTheCourts = 4,
+    None = 10
+};
 
 /// The items a story can show.
 enum class ItemType {

@@ -28,7 +28,8 @@ void GameLifeCycle::Create() {
     if (!Engine::World::Current().FindFirst<AppStartup>()) {
         // Launched from another scene: start again from the loading scene.
         // On the next frame: this scene is still being brought to life.
-        Engine::Forget(Engine::World::Current().LoadScene(Constants::Scene::LoadingScreen, Engine::LoadSceneMode::Single));
+        Engine::Forget(Engine::World::Current().LoadScene(Constants::Scene::LoadingScreen,
+                                                          Engine::LoadSceneMode::Single));
     }
 }
 

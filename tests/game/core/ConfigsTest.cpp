@@ -72,7 +72,7 @@ TEST(Configs, AFaultNamesTheFileAndTheField) {
          "field \"adStarsReward\": must be a whole number"},
         {"\"dailyLoginReward\": 10,", "", "field \"dailyLoginReward\": is missing"},
         {"\"icons\"", "\"extra\": 1, \"icons\"", "field \"extra\": is not a field"},
-        {"\"Star\"", "\"Gem\"", "field \"icons.Gem\": is no known name"},
+        {"\"Star\"", "\"Gem\"", "field \"icons.Gem\": \"Gem\" names no value"},
     };
     for (auto& c : cases) {
         std::string text = Wallet;
