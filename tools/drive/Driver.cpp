@@ -1,5 +1,7 @@
 #include "Driver.h"
 
+#include "game/online/OnlineServices.h"
+
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -98,6 +100,7 @@ void Driver::EndRun(bool kill) {
         else
             run->Quit();
     }
+    eventsLogged.Disconnect();
     run.reset();
     lock.reset();
 }
@@ -108,7 +111,17 @@ json Driver::Launch() {
     lock = std::make_unique<Engine::DataFolderLock>(options.folders.data);
     run = std::make_unique<Engine::Application>(
         host, Engine::Application::Options{options.folders.content, options.folders.data, faults});
-    Assemble(*run);
+    Assemble(*run, options.folders);
+    events = json::array();
+    if (auto& cloud = OnlineServices::Current().cloud)
+        eventsLogged =
+            cloud->Analytics().onEventLogged.Connect([this](const Services::AnalyticsEvent& event) {
+                json parameters = json::object();
+                for (auto& parameter : event.parameters)
+                    std::visit([&](const auto& value) { parameters[parameter.name] = value; },
+                               parameter.value);
+                events.push_back({{"name", event.name}, {"parameters", parameters}});
+            });
     RunFrames(1);
     return Ok();
 }
@@ -240,6 +253,10 @@ json Driver::State() {
             if (auto slash = path.find('/'); slash != std::string::npos) path = path.substr(slash + 1);
             controls.push_back({{"path", path}, {"label", TextOf(object)}});
         }
+    }
+    if (run && run->Running()) {
+        if (auto& cloud = OnlineServices::Current().cloud) state["profile"] = cloud->Profile();
+        state["events"] = std::exchange(events, json::array());
     }
     state["texts"] = texts;
     state["controls"] = controls;
