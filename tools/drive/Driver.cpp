@@ -1,6 +1,10 @@
 #include "Driver.h"
 
+#include "game/economy/Stars.h"
+#include "game/economy/Tickets.h"
+#include "game/economy/Wallet.h"
 #include "game/online/OnlineServices.h"
+#include "game/startup/GameLifeCycle.h"
 
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
@@ -255,6 +259,13 @@ json Driver::State() {
         }
     }
     if (run && run->Running()) {
+        auto& world = run->GetWorld();
+        if (auto* lifeCycle = world.FindFirst<GameLifeCycle>())
+            state["state"] = Utilities::EnumName(lifeCycle->State());
+        if (auto* wallet = world.FindFirst<Wallet>(); wallet && wallet->IsInitialized()) {
+            state["stars"] = wallet->Stars().Count();
+            state["tickets"] = wallet->Tickets().Count();
+        }
         if (auto& cloud = OnlineServices::Current().cloud) state["profile"] = cloud->Profile();
         state["events"] = std::exchange(events, json::array());
     }
