@@ -153,6 +153,10 @@ void StoryEngine::DestroyServices() {
     current = nullptr;
 }
 
+StoryEngine::~StoryEngine() {
+    if (current == this) current = nullptr;
+}
+
 void StoryEngine::OnDestroy() {
     if (current == this) DestroyServices();
 }
