@@ -22,6 +22,7 @@ namespace Verelta::Testing {
 inline std::filesystem::path ContentWith(const std::filesystem::path& folder,
                                          const nlohmann::json& overrides) {
     std::filesystem::path built = VERELTA_CONTENT_DIR;
+    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "config");
     for (auto& entry : std::filesystem::directory_iterator(built))
         if (entry.path().filename() != "config")
