@@ -13,20 +13,17 @@ using namespace Verelta::Testing;
 
 namespace {
 
-/// Tickets every 60 s up to 5, from 2.
-struct TicketsRun : ::testing::Test {
-    Engine::Testing::TempFolder root;
-    std::filesystem::path data = root.Path() / "phone";
-
-    Phone MakePhone(nlohmann::json wallet, nlohmann::json build = nlohmann::json::object()) {
-        auto content = ContentWith(root.Path() / "content", {{"WalletConfig", std::move(wallet)},
-                                                             {"BuildSettings", std::move(build)}});
-        return Phone(data, root.Path() / "cloud.sqlite", content);
+/// Tickets every 60 s up to 5, from 2, unless a test says otherwise.
+struct TicketsRun : Phones {
+    TicketsRun() { UseWallet(60); }
+    void UseWallet(int interval, nlohmann::json build = nlohmann::json::object()) {
+        UseContent({{"WalletConfig",
+                     {{"timeToAddTicketSec", interval},
+                      {"thresholdToRegenerateTickets", 5},
+                      {"initialTicketsCount", 2}}},
+                    {"BuildSettings", std::move(build)}});
     }
-    Phone MakePhone() {
-        return MakePhone(
-            {{"timeToAddTicketSec", 60}, {"thresholdToRegenerateTickets", 5}, {"initialTicketsCount", 2}});
-    }
+    std::filesystem::path Data() const { return root.Path() / "phone"; }
 
     static Tickets& TheTickets() { return Wallet::Instance()->Tickets(); }
     static int Count(Phone& phone) { return phone.State()["tickets"]; }
@@ -42,7 +39,7 @@ struct TicketsRun : ::testing::Test {
 } // namespace
 
 TEST_F(TicketsRun, TicketsComeBackWhileTheGameRunsUpToTheThreshold) {
-    auto phone = MakePhone();
+    auto phone = MakePhone("phone");
     EXPECT_EQ(phone.Launch()["tickets"], 2);
     phone.Do("wait 59");
     EXPECT_EQ(Count(phone), 2);
@@ -72,9 +69,7 @@ TEST_F(TicketsRun, AfterASuspensionEachWholeIntervalThatPassedIsPaidOnceUpToTheT
     const Case cases[] = {{30, 2, 30}, {90, 3, 60}, {150, 4, 30}, {3600, 5, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
-        std::filesystem::remove_all(data);
-        std::filesystem::remove(root.Path() / "cloud.sqlite");
-        auto phone = MakePhone();
+        auto phone = FreshPhone("phone");
         phone.Launch();
         phone.State();
         phone.Do("pause");
@@ -108,16 +103,14 @@ TEST_F(TicketsRun, TheStartCatchesUpTheTicketsOfTheTimeTheGameWasClosed) {
         {300, 3, 600},  // (300 + 200) div 600 = 0, one for the interval; a new one starts then
         {-100, 2, 100}, // the interval is still running: it goes on with the time it had left
     };
+    UseWallet(600);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dueSecondsAgo);
-        std::filesystem::remove_all(data);
-        std::filesystem::remove(root.Path() / "cloud.sqlite");
-        auto phone = MakePhone(
-            {{"timeToAddTicketSec", 600}, {"thresholdToRegenerateTickets", 5}, {"initialTicketsCount", 2}});
+        auto phone = FreshPhone("phone");
         phone.Launch();
         phone.Do("quit");
         {
-            Engine::Preferences preferences(data);
+            Engine::Preferences preferences(Data());
             auto due = Engine::DateTime::Now() - Engine::TimeSpan::FromSeconds(c.dueSecondsAgo);
             preferences.SetString(SaveKeys::TicketsUpdateTime, due.ToInvariantString());
             preferences.SetInt(Tickets::SecondsCountedKey, 200);
@@ -135,9 +128,8 @@ TEST_F(TicketsRun, TheStartCatchesUpTheTicketsOfTheTimeTheGameWasClosed) {
 }
 
 TEST_F(TicketsRun, ATimeServiceThatAnswersWithAnErrorFallsBackToTheDeviceClock) {
-    auto phone = MakePhone(
-        {{"timeToAddTicketSec", 60}, {"thresholdToRegenerateTickets", 5}, {"initialTicketsCount", 2}},
-        {{"timeService", "local:broken-time"}});
+    UseWallet(60, {{"timeService", "local:broken-time"}});
+    auto phone = MakePhone("phone");
     phone.Do("launch");
     Engine::Application::Current().GetWeb().Handle(
         "broken-time", [](const Engine::WebRequest&) { return Engine::WebResponse::Answer(500, "down"); });

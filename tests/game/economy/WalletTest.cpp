@@ -12,17 +12,14 @@ using namespace Verelta::Testing;
 
 namespace {
 
-struct WalletRun : ::testing::Test {
-    Engine::Testing::TempFolder root;
-    std::filesystem::path content = ContentWith(root.Path() / "content", {});
-
+struct WalletRun : Phones {
     static Wallet& TheWallet() { return *Wallet::Instance(); }
 };
 
 } // namespace
 
 TEST_F(WalletRun, AStarChangeIsSentWrittenAndHeardAndStopsAtTheLimits) {
-    Phone phone(root.Path() / "phone", root.Path() / "cloud.sqlite", content);
+    auto phone = MakePhone("phone");
     phone.Launch();
     phone.State(); // forget the events of the start
     auto& stars = TheWallet().Stars();
@@ -87,8 +84,7 @@ TEST_F(WalletRun, AKillAtAnyFrameLosesNoChangeOfACount) {
         for (int frames : {0, 2, 40, 150}) {
             SCOPED_TRACE(fmt::format("{} with latency {}, killed {} frames after the last change",
                                      c.fault ? c.fault : "nothing failing", c.latency, frames));
-            Engine::Testing::TempFolder folder;
-            Phone phone(folder.Path() / "phone", folder.Path() / "cloud.sqlite", content);
+            auto phone = FreshPhone("phone");
             phone.Launch();
             phone.Do(fmt::format("latency {}", c.latency));
             TheWallet().Stars().Add(-4);
