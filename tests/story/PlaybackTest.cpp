@@ -111,6 +111,22 @@ TEST(Playback, AScriptWithFaultsDoesNotStart) {
     EXPECT_EQ(run.Player().PlayedScript(), nullptr);
 }
 
+TEST(Playback, JumpsIntoOtherScriptsAreCheckedWhenTheScriptIsRead) {
+    StoryRun run(StoryTesting::NewPreferences(),
+                 {{"Main", "@Goto Other.cellar\n@Gosub Other.attic\n@Goto Missing.x\n@Goto Other\n"},
+                  {"Other", "== cellar\nDown here.\n@Goto Main\n"}});
+    try {
+        run.Await(StoryRun::Service<ScriptPlayer>().PreloadAndPlayAsync("Main"));
+        FAIL() << "a script with broken jumps started";
+    } catch (const ScriptError& error) {
+        std::string message = error.what();
+        EXPECT_EQ(message.find("Main.story:1:"), std::string::npos) << message;
+        EXPECT_NE(message.find("Main.story:2: no label \"attic\" in Other"), std::string::npos) << message;
+        EXPECT_NE(message.find("Main.story:3: there is no script \"Missing\""), std::string::npos) << message;
+        EXPECT_EQ(message.find("Main.story:4:"), std::string::npos) << message;
+    }
+}
+
 TEST(Playback, LoopsThatNeverWaitAndEndlessRecursionAreStoppedWithAnError) {
     struct Case {
         const char* script;

@@ -22,7 +22,31 @@ std::shared_ptr<Script> ScriptManager::LoadScript(const std::string& name) {
     if (!Engine::Assets::Current().Exists(key))
         throw ScriptError(fmt::format("There is no script \"{}\" ({} is missing)", name, key));
     auto script = ParseScript(name, Engine::Assets::Current().ReadText(key));
+    // Kept before its jumps are followed, so that scripts that jump into each other load once.
     scripts[name] = script;
+    std::vector<std::string> faults;
+    for (auto& target : script->ExternalTargets()) {
+        auto place = fmt::format("{}.story:{}", name, target.lineNumber);
+        if (!ScriptExists(target.script)) {
+            faults.push_back(fmt::format("{}: there is no script \"{}\"", place, target.script));
+            continue;
+        }
+        try {
+            auto other = LoadScript(target.script);
+            if (!target.label.empty() && other->FindLabel(target.label) < 0)
+                faults.push_back(
+                    fmt::format("{}: no label \"{}\" in {}", place, target.label, target.script));
+        } catch (const ScriptError& error) {
+            faults.push_back(fmt::format("{}: {} cannot be read:\n{}", place, target.script, error.what()));
+        }
+    }
+    if (!faults.empty()) {
+        scripts.erase(name);
+        std::string message;
+        for (auto& fault : faults)
+            message += (message.empty() ? "" : "\n") + fault;
+        throw ScriptError(message);
+    }
     return script;
 }
 

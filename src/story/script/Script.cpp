@@ -305,6 +305,9 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, con
                                 bool local = named.name.empty() || named.name == script->name;
                                 if (local && !(transient && named.name.empty()))
                                     targets.push_back({lineNumber, named.value.value_or("")});
+                                if (!local)
+                                    script->externalTargets.push_back(
+                                        {lineNumber, named.name, named.value.value_or("")});
                             }
                         } catch (const ScriptError& error) {
                             fault(lineNumber, fmt::format("@{} {}: {}", line.command->name,
