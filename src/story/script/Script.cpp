@@ -110,7 +110,9 @@ std::vector<std::string> Script::LocalizableTexts() const {
 
 namespace {
 
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -236,6 +238,9 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, con
     int lineNumber = 0;
     int currentLabel = -1;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") start = 3; // a byte-order mark
+    auto lineCount = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    script->lines.reserve(lineCount);
+    script->labelOfLine.reserve(lineCount);
     while (start < text.size()) {
         auto end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();

@@ -149,7 +149,12 @@ void StateManager::SaveGame(const std::string& slotId) {
 void StateManager::SaveGlobal() {
     GlobalStateMap map;
     SaveAllServicesToState(map);
+    // Each durable write costs its own sync of the disk: a global state that did not change since it
+    // was last written or read is not written again.
+    auto json = map.ToJson();
+    if (json == lastGlobal && globalSlots->SaveSlotExists(configuration.defaultGlobalSlotId)) return;
     globalSlots->Save(configuration.defaultGlobalSlotId, map);
+    lastGlobal = std::move(json);
 }
 
 Engine::Task<> StateManager::LoadGlobalAsync() {
@@ -164,6 +169,7 @@ Engine::Task<> StateManager::LoadGlobalAsync() {
     for (auto& service : StoryEngine::Current().Services())
         if (auto* stateful = dynamic_cast<IStatefulService<GlobalStateMap>*>(service.get()))
             co_await stateful->LoadServiceStateAsync(map);
+    lastGlobal = map.ToJson();
 }
 
 Engine::Task<> StateManager::LoadAllServicesFromState(GameStateMap& map) {

@@ -147,6 +147,7 @@ private:
     std::unique_ptr<ISaveSlotManager<GlobalStateMap>> globalSlots;
     StateRollbackStack rollback;
     std::map<int, SerializeTask> serializeTasks;
+    nlohmann::json lastGlobal;
     int nextTask = 1;
     bool loading = false;
     bool restoring = false;
