@@ -267,7 +267,6 @@ void ScriptPlayer::StartMain(std::shared_ptr<Script> played, int index) {
     playedIndex = index;
     playing = true;
     waiting = false;
-    OnPlay.Raise(*script);
     tasks.Add(RunMain(generation, played, index));
 }
 
@@ -277,10 +276,8 @@ void ScriptPlayer::EndMain(bool cancel) {
         mainCancel.Cancel();
         mainCancel = Engine::CancellationSource();
     }
-    bool was = playing;
     playing = false;
     waiting = false;
-    if (was && script) OnStop.Raise(*script);
 }
 
 bool ScriptPlayer::CheckLoop(const CommandSpot& spot) {
@@ -363,7 +360,6 @@ Engine::Task<> ScriptPlayer::ExecuteCommand(std::unique_ptr<Command> command, Pl
         } catch (const std::exception& error) {
             Engine::Log::Error("{}: {}", owned->Spot().Location(), error.what());
         }
-        self->OnCommandExecutionFinish.Raise(*owned);
     };
     if (command->ShouldWait()) {
         co_await run(std::move(command), this, token);

@@ -140,10 +140,8 @@ GameStateMap StateManager::CaptureGameState(bool withRollback) {
 }
 
 void StateManager::SaveGame(const std::string& slotId) {
-    OnGameSaveStarted.Raise();
     gameSlots->Save(slotId, CaptureGameState());
     SaveGlobal();
-    OnGameSaveFinished.Raise();
 }
 
 void StateManager::SaveGlobal() {
@@ -188,7 +186,6 @@ Engine::Task<> StateManager::LoadAllServicesFromState(GameStateMap& map) {
 }
 
 Engine::Task<> StateManager::LoadGameAsync(std::string slotId) {
-    OnGameLoadStarted.Raise();
     loading = true;
     struct Done {
         bool& flag;
@@ -241,7 +238,6 @@ Engine::Task<> StateManager::RestoreGameAsync(GameStateMap map) {
 
 Engine::Task<> StateManager::ResetStateAsync(std::vector<ServiceFilter> exclude,
                                              std::vector<std::function<Engine::Task<>()>> tasks) {
-    OnResetStarted.Raise();
     // The player stops first, so that nothing it runs touches what the others reset.
     std::vector<IEngineService*> ordered;
     for (auto& service : StoryEngine::Current().Services())
@@ -255,7 +251,6 @@ Engine::Task<> StateManager::ResetStateAsync(std::vector<ServiceFilter> exclude,
     }
     for (auto& task : tasks)
         co_await task();
-    OnResetFinished.Raise();
 }
 
 void StateManager::PushRollbackSnapshot() {
@@ -268,7 +263,6 @@ Engine::Task<bool> StateManager::RollbackAsync(std::function<bool(const GameStat
     if (!snapshot) co_return false;
     OnRollbackStarted.Raise();
     co_await RestoreGameAsync(std::move(*snapshot));
-    OnRollbackFinished.Raise();
     co_return true;
 }
 
