@@ -232,7 +232,7 @@ Engine::Task<> ModifyBackground::ExecuteAsync(Engine::CancellationToken asyncTok
 }
 
 namespace {
-Engine::Task<> ChangeActors(const std::vector<std::string>& ids, bool visible, float duration,
+Engine::Task<> ChangeActors(std::vector<std::string> ids, bool visible, float duration,
                             Engine::CancellationToken token) {
     std::vector<Engine::Task<>> changes;
     for (auto& id : ids) {
@@ -245,7 +245,7 @@ Engine::Task<> ChangeActors(const std::vector<std::string>& ids, bool visible, f
     co_await All(std::move(changes));
 }
 
-Engine::Task<> ChangeViews(const std::vector<std::string>& names, bool visible, float duration,
+Engine::Task<> ChangeViews(std::vector<std::string> names, bool visible, float duration,
                            Engine::CancellationToken token) {
     std::vector<Engine::Task<>> changes;
     for (auto& name : names)
