@@ -179,6 +179,10 @@ TEST(Transient, ItsGotoAbandonsTheMainWaitAndItsOwnLinesRunFirst) {
     EXPECT_EQ(run.Variable("order"), "SRT");
     EXPECT_EQ(run.Printer().Text(), "At the target.");
     EXPECT_TRUE(run.Player().PlayTransient("Empty", "").IsCompleted());
+    run.Player().PlayTransient("Picked", "@Goto .nowhere").Result();
+    EXPECT_TRUE(run.LoggedError("Picked:1: no label \"nowhere\" in Main"))
+        << ::testing::PrintToString(run.errors);
+    EXPECT_THROW(run.Player().PlayTransient("Broken", "@dance").Result(), ScriptError);
 }
 
 TEST(Transient, ItsGosubReturnsToTheMainScriptsNextLine) {

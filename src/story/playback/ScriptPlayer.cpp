@@ -403,7 +403,7 @@ Engine::Task<> ScriptPlayer::RunTransient(std::shared_ptr<TransientRun> run, int
             ++run->index;
             continue;
         }
-        if (!CheckLoop({run->name, run->index, line.lineNumber})) {
+        if (!CheckLoop({run->name, run->index, line.lineNumber, false})) {
             Stop();
             throw Engine::CancelledError();
         }

@@ -89,7 +89,7 @@ std::unique_ptr<Command> Script::CreateCommand(int lineIndex) const {
         for (auto& written : line.parameters)
             command->FindParameter(written.name)->Assign(written.text, written.quoted, name);
     }
-    command->SetSpot({name, lineIndex, line.lineNumber});
+    command->SetSpot({name, lineIndex, line.lineNumber, !transient});
     return command;
 }
 
@@ -218,9 +218,12 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, con
                                     bool transient) {
     auto script = std::make_shared<Script>();
     script->name = std::move(name);
+    script->transient = transient;
     std::vector<std::string> faults;
     auto fault = [&](int lineNumber, const std::string& what) {
-        faults.push_back(fmt::format("{}.story:{}: {}", script->name, lineNumber, what));
+        auto place = transient ? fmt::format("{}:{}", script->name, lineNumber)
+                               : fmt::format("{}.story:{}", script->name, lineNumber);
+        faults.push_back(place + ": " + what);
     };
     struct Block {
         int lastBranch;

@@ -81,6 +81,7 @@ private:
     std::vector<int> labelOfLine; // the index in `labelLines` of the label above each line, or -1
     std::vector<int> labelLines;
     std::vector<ExternalTarget> externalTargets;
+    bool transient = false;
 };
 
 /// Reads a script. Every fault of the file (syntax, an unknown command or parameter, a missing
