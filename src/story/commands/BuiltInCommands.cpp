@@ -335,7 +335,7 @@ ChoiceState AddChoice::BuildChoiceState(int price, bool isUnlocked, std::string 
     std::optional<glm::vec2> position;
     if (ButtonPosition.HasValue()) {
         auto& values = ButtonPosition.Value();
-        position = glm::vec2(values.size() > 0 ? values[0] : 0, values.size() > 1 ? values[1] : 0);
+        position = glm::vec2(!values.empty() ? values[0] : 0, values.size() > 1 ? values[1] : 0);
     }
     bool autoPlay = AutoPlay.Value() && !GotoPath.HasValue() && !GosubPath.HasValue();
     return ChoiceState(ChoiceSummary.Value(), ButtonPath.Value(), position, ComposeOnSelectScript(), autoPlay,
