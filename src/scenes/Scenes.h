@@ -1,14 +1,18 @@
 #pragma once
 
+#include <memory>
+
 namespace Engine {
 class World;
 }
 
+namespace Verelta {
+struct GameConfiguration;
+}
+
 namespace Verelta::Scenes {
 
-inline constexpr const char* LoadingScreen = "Loading Screen";
-
-/// Registers the builder of every scene of the game.
-void RegisterAll(Engine::World& world);
+/// Registers the builder of every scene of the game, with the configuration they hand out.
+void RegisterAll(Engine::World& world, std::shared_ptr<const GameConfiguration> configuration);
 
 } // namespace Verelta::Scenes

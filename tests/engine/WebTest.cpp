@@ -1,18 +1,11 @@
 #include "engine/web/Web.h"
 #include "TestSupport.h"
+#include "support/LoopbackServer.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 using namespace Engine;
 using namespace Engine::Testing;
@@ -20,104 +13,32 @@ using testing::HasSubstr;
 
 namespace {
 
-/// A server on 127.0.0.1 with a route for each way an answer can go.
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        server.set_keep_alive_max_count(1);
-        server.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
-            ++hits;
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-        server.Get("/answer", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content("hello", "text/plain");
-        });
-        server.Put("/echo", [](const httplib::Request& request, httplib::Response& response) {
-            response.status = 201;
-            response.set_content(request.method + " " + request.get_header_value("X-Verelta") + " " +
-                                     request.body,
-                                 "text/plain");
-        });
-        server.Get("/fail", [](const httplib::Request&, httplib::Response& response) {
-            response.status = 500;
-            response.set_content("broken", "text/plain");
-        });
-        // Promises a thousand bytes, sends seven and hangs up.
-        server.Get("/rubbish", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content_provider(1000, "text/plain",
-                                          [](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                              sink.write("garbage", 7);
-                                              return false;
-                                          });
-        });
-        server.Get("/redirect", [](const httplib::Request& request, httplib::Response& response) {
-            response.set_redirect(request.get_param_value("to"));
-        });
-        server.Get("/hang", [this](const httplib::Request&, httplib::Response& response) {
-            std::unique_lock lock(mutex);
-            releasing.wait_for(lock, std::chrono::seconds(30), [this] { return released; });
-            response.set_content("late", "text/plain");
-        });
-        port = server.bind_to_any_port("127.0.0.1");
-        if (port <= 0) throw std::runtime_error("the loopback server cannot bind");
-        thread = std::thread([this] {
-            server.listen_after_bind();
-            listening = false;
-        });
-        // A stop before the server runs would be lost, and the server would then run on.
-        while (listening && !server.is_running())
-            std::this_thread::yield();
-    }
-    ~LoopbackServer() {
-        {
-            std::scoped_lock lock(mutex);
-            released = true;
-        }
-        releasing.notify_all();
-        server.stop();
-        thread.join();
-    }
-
-    std::string Url(std::string_view path, std::string_view scheme = "http") const {
-        return fmt::format("{}://127.0.0.1:{}{}", scheme, port, path);
-    }
-    int Hits() const { return hits; }
-
-private:
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
-    std::atomic<int> hits = 0;
-    std::atomic<bool> listening = true;
-    std::mutex mutex;
-    std::condition_variable releasing;
-    bool released = false;
-};
-
-/// A loopback port that refuses connections for as long as this lives: bound, never listening.
-class RefusingPort {
-public:
-    RefusingPort() : fd(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("cannot reserve a loopback port");
-        }
-        port = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { ::close(fd); }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-
-    std::string Url() const { return fmt::format("http://127.0.0.1:{}/", port); }
-
-private:
-    int fd;
-    int port = 0;
-};
+/// A route for each way an answer can go, besides the server's own "/hang".
+void AnswerEveryWay(httplib::Server& server) {
+    server.Get("/answer", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("hello", "text/plain");
+    });
+    server.Put("/echo", [](const httplib::Request& request, httplib::Response& response) {
+        response.status = 201;
+        response.set_content(
+            request.method + " " + request.get_header_value("X-Verelta") + " " + request.body, "text/plain");
+    });
+    server.Get("/fail", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 500;
+        response.set_content("broken", "text/plain");
+    });
+    // Promises a thousand bytes, sends seven and hangs up.
+    server.Get("/rubbish", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(1000, "text/plain",
+                                      [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                          sink.write("garbage", 7);
+                                          return false;
+                                      });
+    });
+    server.Get("/redirect", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_redirect(request.get_param_value("to"));
+    });
+}
 
 class WebTest : public testing::Test {
 protected:
@@ -141,7 +62,7 @@ protected:
         ASSERT_TRUE(ended()) << "the loopback server did not answer";
     }
 
-    LoopbackServer server;
+    LoopbackServer server{AnswerEveryWay};
     Scheduler scheduler;
     Web web;
 };

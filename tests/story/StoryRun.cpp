@@ -48,7 +48,7 @@ void WriteContent(const std::filesystem::path& root, const ScriptFiles& scripts)
     }
     for (int hair = 0; hair < 2; ++hair)
         WritePicture(root / fmt::format("Heroine/hairstyle_{}.png", hair), 40, 120, 0x40200080);
-    CopySound("menu.ogg", root / "audio/tune.ogg");
+    CopySound("Menu.ogg", root / "audio/tune.ogg");
     CopySound("bell.ogg", root / "audio/bell.ogg");
     for (auto& [name, text] : scripts) {
         auto file =

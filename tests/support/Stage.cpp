@@ -24,7 +24,7 @@ void CopyFont(const std::filesystem::path& from, const std::filesystem::path& fo
 }
 } // namespace
 
-Stage::Stage(glm::ivec2 windowSize) {
+Stage::Stage(glm::ivec2 windowSize, Content source) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Offscreen frames are drawn in software: nothing to gain from loading a GL stack.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -40,7 +40,9 @@ Stage::Stage(glm::ivec2 windowSize) {
     CopyFont("/usr/share/fonts/opentype/inter/Inter-Bold.otf", fonts, "Inter-Bold.otf");
     CopyFont("/usr/share/fonts/truetype/vollkorn/Vollkorn-Regular.ttf", fonts, "Vollkorn-Regular.ttf");
     CopyFont("/usr/share/fonts/truetype/vollkorn/Vollkorn-Bold.ttf", fonts, "Vollkorn-Bold.ttf");
-    assets = std::make_unique<Assets>(content.Path(), renderer.get());
+    assets = std::make_unique<Assets>(source == Content::Game ? std::filesystem::path(VERELTA_CONTENT_DIR)
+                                                              : content.Path(),
+                                      renderer.get());
     float aspect = static_cast<float>(windowSize.y) / static_cast<float>(windowSize.x);
     world.SetCanvasSize(aspect >= 1920.0f / 1080.0f ? glm::vec2(1080, 1080 * aspect)
                                                     : glm::vec2(1920 / aspect, 1920));

@@ -31,7 +31,10 @@ private:
 /// enough to lay out, draw and touch widgets without the game.
 class Stage {
 public:
-    explicit Stage(glm::ivec2 windowSize = {540, 960});
+    enum class Content { SystemFonts, Game };
+    /// `Content::Game` reads the built content of the game instead of a folder of fonts.
+    explicit Stage(glm::ivec2 windowSize = {540, 960}, Content content = Content::SystemFonts);
+    explicit Stage(Content content) : Stage({540, 960}, content) {}
     ~Stage();
 
     /// One frame of a fixed length: clocks, starts and updates, due tasks, layout, destruction.

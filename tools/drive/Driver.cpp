@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/startup/GameLifeCycle.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -107,7 +108,7 @@ json Driver::Launch() {
     run.reset();
     lock = std::make_unique<Engine::DataFolderLock>(options.folders.data);
     run = std::make_unique<Engine::Application>(
-        host, Engine::Application::Options{options.folders.content, options.folders.data});
+        host, Engine::Application::Options{options.folders.content, options.folders.data, faults});
     Assemble(*run);
     RunFrames(1);
     return Ok();
@@ -240,6 +241,15 @@ json Driver::State() {
             if (auto slash = path.find('/'); slash != std::string::npos) path = path.substr(slash + 1);
             controls.push_back({{"path", path}, {"label", TextOf(object)}});
         }
+    }
+    if (run && run->Running()) {
+        if (GameLifeCycle::Exists() || Engine::World::Current().FindFirst<GameLifeCycle>()) {
+            static constexpr const char* names[] = {"Loading", "Lobby", "WardrobeFromMenu",
+                                                    "WardrobeFromStory", "StoryPlaying"};
+            state["state"] = names[static_cast<int>(GameLifeCycle::Instance()->State())];
+        }
+        auto& audio = run->GetAudio();
+        state["music"] = audio.IsMusicPlaying() ? json(audio.CurrentMusic()) : json(nullptr);
     }
     state["texts"] = texts;
     state["controls"] = controls;

@@ -2,6 +2,9 @@
 
 #include "engine/base/Log.h"
 
+#include <fstream>
+#include <uuid/uuid.h>
+
 namespace Engine {
 namespace {
 thread_local Application* current = nullptr;
@@ -48,6 +51,24 @@ Application& Application::Current() {
 }
 
 bool Application::HasCurrent() { return current != nullptr; }
+
+const std::string& Application::DeviceId() {
+    if (!deviceId.empty()) return deviceId;
+    auto path = options.data / "device-id";
+    if (auto stored = Disk::Read(path); stored && stored->size() == 36) {
+        deviceId = *stored;
+        return deviceId;
+    }
+    uuid_t id;
+    uuid_generate_random(id);
+    char text[37];
+    uuid_unparse_lower(id, text);
+    deviceId = text;
+    disk->Replace(path, deviceId);
+    return deviceId;
+}
+
+std::string Application::AppVersion() { return VERELTA_VERSION; }
 
 void Application::ApplyFaults() {
     web->SetNetworkFault(options.faults->On("network"));

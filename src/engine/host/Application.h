@@ -62,6 +62,11 @@ public:
     void SetTargetFrameRate(double framesPerSecond) { targetFrameRate = framesPerSecond; }
     void SetVSync(bool on) { host.SetVSync(on); }
 
+    /// This device's identifier: made once, kept in the data folder, as each phone has its own.
+    const std::string& DeviceId();
+    /// The version of the program.
+    static std::string AppVersion();
+
     /// How many frames were drawn: a still screen draws none.
     std::int64_t DrawnFrames() const { return drawnFrames; }
 
@@ -113,6 +118,7 @@ private:
     bool quitRequested = false;
     double targetFrameRate = 60;
     std::int64_t drawnFrames = 0;
+    std::string deviceId;
     double lastFrame = 0;
     double suspended = 0;
     Application* previous = nullptr;

@@ -61,6 +61,7 @@ void World::Guard(std::string_view what, const std::function<void()>& callback) 
 }
 
 void World::RegisterScene(std::string name, SceneBuilder builder) {
+    if (!builders.contains(name)) sceneNames.push_back(name);
     builders[std::move(name)] = std::move(builder);
 }
 

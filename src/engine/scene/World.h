@@ -49,8 +49,11 @@ public:
     static World& Current();
     static bool HasCurrent();
 
+    /// Registering a name again replaces its builder and keeps its place.
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(const std::string& name) const;
+    /// The names of the registered scenes, in the order they were first registered.
+    const std::vector<std::string>& RegisteredScenes() const { return sceneNames; }
     /// Builds the scene whole, installs and injects it, then runs every create, every enable and
     /// every start, in hierarchy order. Single mode destroys the loaded scenes first. The build
     /// starts on the next frame; `progress` (if given) reports 0 then 1.
@@ -138,6 +141,7 @@ private:
     void Broadcast(const std::function<void(Component&)>& send);
 
     std::map<std::string, SceneBuilder> builders;
+    std::vector<std::string> sceneNames;
     std::vector<std::unique_ptr<Scene>> scenes;
     Container container;
     std::map<std::type_index, std::shared_ptr<void>> states;

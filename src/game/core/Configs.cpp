@@ -1,6 +1,9 @@
 #include "game/core/Configs.h"
 
 #include "game/core/ConfigFile.h"
+#include "game/core/Localization.h"
+
+#include <cctype>
 
 #include <algorithm>
 #include <array>
@@ -9,33 +12,21 @@
 namespace Verelta {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, CurrencyType>, 3> CurrencyNames{
-    {{"None", CurrencyType::None}, {"Star", CurrencyType::Star}, {"Ticket", CurrencyType::Ticket}}};
-constexpr std::array<std::pair<std::string_view, Stats>, 6> StatNames{
-    {{"Tactics", Stats::Tactics},
-     {"Intuition", Stats::Intuition},
-     {"HonorOfTheSeelie", Stats::HonorOfTheSeelie},
-     {"HonorOfTheUnseelie", Stats::HonorOfTheUnseelie},
-     {"RespectOfTheCourts", Stats::RespectOfTheCourts},
-     {"None", Stats::None}}};
-
-template <typename E, std::size_t N>
-E Named(const std::array<std::pair<std::string_view, E>, N>& names, ConfigObject& object,
-        const std::string& name) {
-    for (auto& [text, value] : names)
-        if (text == name) return value;
-    std::string known;
-    for (auto& [text, value] : names)
-        known += (known.empty() ? "" : ", ") + std::string(text);
-    object.Fail(name, fmt::format("is no known name: use one of {}", known));
+/// A value of E by its name, or a fault that names the field and the names there are.
+template <NamedEnum E>
+E Named(ConfigObject& object, const std::string& name) {
+    try {
+        return Utilities::ParseEnum<E>(name);
+    } catch (const Engine::PreconditionError& error) {
+        object.Fail(name, error.what());
+    }
 }
 
-template <typename E, std::size_t N>
-std::map<E, std::string> SpriteMap(const std::array<std::pair<std::string_view, E>, N>& names,
-                                   ConfigObject object) {
+template <NamedEnum E>
+std::map<E, std::string> SpriteMap(ConfigObject object) {
     std::map<E, std::string> sprites;
     object.EachText([&](const std::string& name, const std::string& sprite) {
-        sprites[Named(names, object, name)] = sprite;
+        sprites[Named<E>(object, name)] = sprite;
     });
     object.Done();
     return sprites;
@@ -66,7 +57,7 @@ WalletConfig WalletConfig::Read(ConfigObject& object) {
     config.thresholdToRegenerateTickets = object.CountInt("thresholdToRegenerateTickets");
     config.timeToResetStarsAds = object.PositiveInt("timeToResetStarsAds");
     config.timeToAddTicketSec = object.PositiveInt("timeToAddTicketSec");
-    config.icons = SpriteMap(CurrencyNames, object.Object("icons"));
+    config.icons = SpriteMap<CurrencyType>(object.Object("icons"));
     return config;
 }
 
@@ -88,8 +79,35 @@ MarketConfig MarketConfig::Read(ConfigObject&) { return {}; }
 
 StatsVisualConfig StatsVisualConfig::Read(ConfigObject& object) {
     StatsVisualConfig config;
-    config.dictionary = SpriteMap(StatNames, object.Object("dictionary"));
+    config.dictionary = SpriteMap<Stats>(object.Object("dictionary"));
     return config;
+}
+
+std::string ItemData::Key() const {
+    std::string key(Utilities::EnumName(type));
+    for (auto& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+std::string ItemData::LocalizedName() const { return Localization::Get("item_" + Key()); }
+std::string ItemData::LocalizedAction() const { return Localization::Get("item_" + Key() + "_action"); }
+
+ItemsConfig ItemsConfig::Read(ConfigObject& object) {
+    ItemsConfig config;
+    object.EachObject("items", [&](ConfigObject& item) {
+        ItemData data;
+        data.type = Named<ItemType>(item, item.String("type"));
+        data.sprite = item.String("sprite");
+        config.items.push_back(data);
+    });
+    return config;
+}
+
+const ItemData* ItemsConfig::GetItem(ItemType type) const {
+    for (auto& item : items)
+        if (item.type == type) return &item;
+    return nullptr;
 }
 
 const std::string& StatsVisualConfig::GetSprite(Stats stat) const {

@@ -76,6 +76,27 @@ struct StatsVisualConfig {
     static StatsVisualConfig Read(ConfigObject& object);
 };
 
+/// An item a story can show, with its picture.
+struct ItemData {
+    ItemType type = ItemType::Keys;
+    std::string sprite;
+
+    ItemType SelfType() const { return type; }
+    /// The type's name in lower case: "royalring".
+    std::string Key() const;
+    std::string LocalizedName() const;
+    std::string LocalizedAction() const;
+};
+
+/// The items of a story.
+struct ItemsConfig {
+    std::vector<ItemData> items;
+
+    /// The first item of the type, or null.
+    const ItemData* GetItem(ItemType type) const;
+    static ItemsConfig Read(ConfigObject& object);
+};
+
 /// A stat and its sprite, for the stat notice.
 struct StatsInfo {
     Stats stat = Stats::None;

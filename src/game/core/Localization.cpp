@@ -4,6 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/host/Application.h"
 #include "engine/tasks/Task.h"
+#include "story/services/Services.h"
+#include "story/services/StoryEngine.h"
 
 namespace Verelta {
 namespace {
@@ -127,16 +129,7 @@ std::string Localization::Get(const std::string& key, const std::string& argumen
 }
 
 std::string Localization::GetStat(Stats stat) {
-    static constexpr std::pair<Stats, const char*> names[] = {
-        {Stats::Tactics, "Tactics"},
-        {Stats::Intuition, "Intuition"},
-        {Stats::HonorOfTheSeelie, "HonorOfTheSeelie"},
-        {Stats::HonorOfTheUnseelie, "HonorOfTheUnseelie"},
-        {Stats::RespectOfTheCourts, "RespectOfTheCourts"},
-        {Stats::None, "None"}};
-    for (auto& [value, name] : names)
-        if (value == stat) return Get(std::string("stat_") + name);
-    return Get("stat_" + std::to_string(static_cast<int>(stat)));
+    return Get("stat_" + std::string(Utilities::EnumName(stat)));
 }
 
 Engine::Task<std::string> Localization::GetStringAsync(std::string key) {
@@ -186,6 +179,18 @@ Engine::Task<> Localization::UpdateLanguage(Settings::Language value) {
     RelocalizeText();
     LocalizeUI();
     State().onLanguageChange();
+}
+
+Engine::Task<> Localization::SetLanguageNovel(Settings::Language language) {
+    std::string code;
+    if (language == Settings::Language::English)
+        code = "en";
+    else if (language == Settings::Language::Russian)
+        code = "ru";
+    else
+        throw Engine::Error(std::string(Engine::LanguageName(language)));
+    auto& localizationManager = Story::StoryEngine::GetService<Story::LocalizationManager>();
+    co_await localizationManager.SelectLocaleAsync(code);
 }
 
 void LocalizeTextMesh::Start() { Relocalize(); }

@@ -3,6 +3,8 @@
 #include "game/core/Configs.h"
 
 #include "engine/host/Application.h"
+#include "story/services/Services.h"
+#include "story/services/StoryEngine.h"
 
 namespace Verelta {
 namespace {
@@ -46,6 +48,11 @@ Settings::Language Settings::GetDefaultLanguage() {
 bool Settings::HaveRatedGame() { return Preferences().GetInt(haveRatedGameKey, 0) != 0; }
 
 void Settings::SetHaveRatedGame(bool rated) { Preferences().SetInt(haveRatedGameKey, rated ? 1 : 0); }
+
+void Settings::UpdateLanguage(const std::string& languageCode) {
+    Engine::Forget(
+        Story::StoryEngine::GetService<Story::LocalizationManager>().SelectLocaleAsync(languageCode));
+}
 
 void Settings::EnableVSyccAndLockFPS() {
     auto& application = Engine::Application::Current();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/util/Utilities.h"
+
 namespace Verelta {
 
 /// The two currencies; the names "Star" and "Ticket" are also the product catalogue's payout subtypes.
@@ -13,6 +15,58 @@ enum class Stats {
     HonorOfTheUnseelie = 3,
     RespectOfTheCourts = 4,
     None = 10
+};
+
+/// The items a story can show.
+enum class ItemType {
+    Keys = 0,
+    Stone = 1,
+    RoyalRing = 2,
+    MermaidComb = 3,
+    CocktailDragonWeakness = 4,
+    CocktailMermaidKiss = 5,
+    CocktailWitchsHangover = 6,
+    Bell = 7,
+    Monocle = 8,
+    Rose = 9,
+    Diary = 10,
+    Sword = 11,
+    Crossbow = 12,
+};
+
+template <>
+struct EnumNames<CurrencyType> {
+    static constexpr std::pair<CurrencyType, std::string_view> values[] = {
+        {CurrencyType::None, "None"}, {CurrencyType::Star, "Star"}, {CurrencyType::Ticket, "Ticket"}};
+};
+
+template <>
+struct EnumNames<Stats> {
+    static constexpr std::pair<Stats, std::string_view> values[] = {
+        {Stats::Tactics, "Tactics"},
+        {Stats::Intuition, "Intuition"},
+        {Stats::HonorOfTheSeelie, "HonorOfTheSeelie"},
+        {Stats::HonorOfTheUnseelie, "HonorOfTheUnseelie"},
+        {Stats::RespectOfTheCourts, "RespectOfTheCourts"},
+        {Stats::None, "None"}};
+};
+
+template <>
+struct EnumNames<ItemType> {
+    static constexpr std::pair<ItemType, std::string_view> values[] = {
+        {ItemType::Keys, "Keys"},
+        {ItemType::Stone, "Stone"},
+        {ItemType::RoyalRing, "RoyalRing"},
+        {ItemType::MermaidComb, "MermaidComb"},
+        {ItemType::CocktailDragonWeakness, "CocktailDragonWeakness"},
+        {ItemType::CocktailMermaidKiss, "CocktailMermaidKiss"},
+        {ItemType::CocktailWitchsHangover, "CocktailWitchsHangover"},
+        {ItemType::Bell, "Bell"},
+        {ItemType::Monocle, "Monocle"},
+        {ItemType::Rose, "Rose"},
+        {ItemType::Diary, "Diary"},
+        {ItemType::Sword, "Sword"},
+        {ItemType::Crossbow, "Crossbow"}};
 };
 
 } // namespace Verelta

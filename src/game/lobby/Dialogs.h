@@ -21,7 +21,9 @@ struct NotificationAction {
     bool closesApp = false;
 
     NotificationAction() = default;
-    NotificationAction(std::function<void()> run) : run(std::move(run)) {}
+    template <typename F>
+        requires std::invocable<F&>
+    NotificationAction(F action) : run(std::move(action)) {}
     NotificationAction(std::nullptr_t) {}
 
     /// The action that quits the app.

@@ -7,8 +7,8 @@ class Object;
 namespace Verelta::Scenes {
 
 /// The first screen of a run: the tower under the moon, the game's name and the progress of the
-/// start-up.
-void BuildLoadingScreen(Engine::Object& parent);
+/// start-up, with the loading menu that runs it.
+Engine::Object& BuildLoadingScreen(Engine::Object& parent);
 
 } // namespace Verelta::Scenes
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "game/startup/LoadingMenu.h"
+
+namespace Verelta {
+
+/// The program's entry in the loading scene: sets the Loading state and runs the start-up's steps.
+class AppStartup final : public Engine::Component {
+public:
+    /// The steps, in order; later parts of the game add theirs at their places.
+    static LoadingQueue Steps();
+
+private:
+    void Create() override;
+    void Start() override { Spawn(Run()); }
+
+    Engine::Task<> Run();
+};
+
+/// A number that nothing uses.
+class AppInfoContainer final : public Engine::Component {
+public:
+    int a = 0;
+};
+
+/// Step 1: the language.
+class SettingsLoadingOperation final : public ILoadingOperation {
+public:
+    std::string Description() const override { return "Loading settings..."; }
+    Engine::Task<> Load(std::function<void(float)> onProgress, Engine::CancellationSource cts) override;
+};
+
+/// Step 2: the localisation table.
+class LocalizationOperation final : public ILoadingOperation {
+public:
+    std::string Description() const override { return "Main menu is loading..."; }
+    Engine::Task<> Load(std::function<void(float)> onProgress, Engine::CancellationSource cts) override;
+};
+
+/// Step 3: one request to the connectivity probe. Without an answer the closing notice shows and
+/// the shared source is cancelled, which stops the start-up for good.
+class InternetCheckLoadingOperation final : public ILoadingOperation {
+public:
+    std::string Description() const override { return "Checking internet connection..."; }
+    Engine::Task<> Load(std::function<void(float)> onProgress, Engine::CancellationSource cts) override;
+};
+
+/// Step 4: the story engine's initialiser, with the game's own services in place of its built-ins.
+class NovelLoadingOperation final : public ILoadingOperation {
+public:
+    std::string Description() const override { return "Checking interen connection..."; }
+    Engine::Task<> Load(std::function<void(float)> onProgress, Engine::CancellationSource cts) override;
+};
+
+/// Step 6: the lobby scene, loaded beside the loading scene; then the life cycle hears of it.
+class MenuLoadingOperation final : public ILoadingOperation {
+public:
+    std::string Description() const override { return "Main menu is loading..."; }
+    Engine::Task<> Load(std::function<void(float)> onProgress, Engine::CancellationSource cts) override;
+};
+
+} // namespace Verelta

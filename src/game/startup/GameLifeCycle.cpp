@@ -1,0 +1,96 @@
+#include "game/startup/GameLifeCycle.h"
+
+#include "game/core/Localization.h"
+#include "game/core/MusicController.h"
+#include "game/core/SaveLoadData.h"
+#include "game/startup/AppStartup.h"
+
+#include "engine/base/Log.h"
+
+namespace Verelta {
+
+namespace {
+
+/// Runs one step of the save; a step that fails is logged and the others still run.
+void SaveStep(const char* what, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (...) {
+        Engine::Log::Error("LifeCycle: saving {} failed: {}", what, Engine::CurrentExceptionText());
+    }
+}
+
+} // namespace
+
+void GameLifeCycle::Create() {
+    AutoCleanupSingleton::Create();
+    ReceiveApplicationEventsLast();
+    if (!Engine::World::Current().FindFirst<AppStartup>()) {
+        // Launched from another scene: start again from the loading scene.
+        // On the next frame: this scene is still being brought to life.
+        Engine::Forget(Engine::World::Current().LoadScene(Constants::Scene::LoadingScreen,
+                                                          Engine::LoadSceneMode::Single));
+    }
+}
+
+void GameLifeCycle::OnEnable() {
+    sceneLoaded = OnGameSceneLoaded.Connect(*this, [this] { InitializeGame(); });
+}
+
+void GameLifeCycle::InitializeGame() {
+    Engine::Log::Info("InitializeGame");
+    gameState = GameState::Lobby;
+    if (auto* localization = Localization::Instance()) localization->Localize();
+}
+
+void GameLifeCycle::OnApplicationPause(bool paused) {
+    if (paused && gameState != GameState::Loading) Save();
+    isApplicationQuited = paused;
+}
+
+void GameLifeCycle::OnApplicationQuit() {
+    Singleton::OnApplicationQuit();
+    if (isApplicationQuited) return;
+    isApplicationQuited = true;
+    if (gameState != GameState::Loading) Save();
+}
+
+void GameLifeCycle::GameExit() {
+    if (gameState != GameState::Loading) Save();
+}
+
+void GameLifeCycle::Save() {
+    Engine::Log::Info("LifeCycle: Save");
+    SaveStep("the offline stamp", [] { SaveLoadData::Instance()->SaveOnQuit(); });
+}
+
+namespace ObjectUtils {
+
+bool IsValid(const Engine::Referable* object) {
+    if (!object) return false;
+    if (auto* scene = dynamic_cast<const Engine::Object*>(object)) return !scene->IsDestroying();
+    if (auto* component = dynamic_cast<const Engine::Component*>(object))
+        return !component->Owner().IsDestroying();
+    return false;
+}
+
+void DestroyOrImmediate(Engine::Object* object) {
+    if (!IsValid(object)) return;
+    object->Destroy();
+}
+
+void DestroyAllChildren(Engine::Object& parent) {
+    std::vector<Engine::Object*> children;
+    for (auto& child : parent.Children())
+        children.push_back(child.get());
+    for (auto* child : children)
+        DestroyOrImmediate(child);
+}
+
+} // namespace ObjectUtils
+
+void GlobalInstaller::InstallBindings(Engine::Container& container) {
+    if (musicController) container.BindInstance(*musicController);
+}
+
+} // namespace Verelta
