@@ -193,6 +193,25 @@ TEST(Views, AreFoundByNameAndTypeFadeAndComeBackWithTheirContent) {
     EXPECT_TRUE(ui.UICameraEnabled());
 }
 
+TEST(Characters, FadeInAndLookWhereTheyAreTold) {
+    StoryRun run(StoryTesting::NewPreferences());
+    auto* tom = run.Await(StoryRun::Service<CharacterManager>().AddActorAsync("Tom"));
+    auto& object = *dynamic_cast<CharacterActor&>(*tom).GameObject();
+    auto fade = tom->ChangeVisibilityAsync(true, 0.5f);
+    EXPECT_TRUE(tom->Visible()) << "the state is the one faded to";
+    run.Frames(15);
+    float alpha = object.Require<Engine::CanvasGroup>().Alpha();
+    EXPECT_GT(alpha, 0.3f);
+    EXPECT_LT(alpha, 0.7f);
+    run.Await(std::move(fade));
+    EXPECT_EQ(object.Require<Engine::CanvasGroup>().Alpha(), 1.0f);
+    tom->SetLookDirection(CharacterLookDirection::Left);
+    EXPECT_EQ(object.Find("body")->Transform().LocalScale().x, -1.0f);
+    tom->SetLookDirection(CharacterLookDirection::Right);
+    EXPECT_EQ(object.Find("body")->Transform().LocalScale().x, 1.0f);
+    EXPECT_THROW(ParseLookDirection("up"), ScriptError);
+}
+
 TEST(Characters, LayeredCompositionsShowOneLayerOfAGroupAndKeepTheRest) {
     StoryRun run(StoryTesting::NewPreferences());
     auto* actor = run.Await(StoryRun::Service<CharacterManager>().AddActorAsync("Maren"));
