@@ -104,6 +104,19 @@ TEST(Services, AGameClassTakesThePlaceOfABuiltInServiceInPriorityOrder) {
     EXPECT_NE(dynamic_cast<RoutedVariables*>(services[1].get()), nullptr);
 }
 
+TEST(Services, AKilledRunLeavesNoEngineBehindForTheNextOne) {
+    auto preferences = StoryTesting::NewPreferences();
+    {
+        StoryRun killed(preferences, {{"Main", "Waiting."}});
+        killed.Await(StoryRun::Service<ScriptPlayer>().PreloadAndPlayAsync("Main"));
+        killed.Frames(2);
+        killed.stage.world.Abandon();
+        EXPECT_FALSE(StoryEngine::Initialized());
+    }
+    StoryRun next(preferences, {{"Main", "Waiting."}});
+    EXPECT_TRUE(StoryEngine::Initialized());
+}
+
 TEST(Variables, PredefinedLocalAndGlobalVariablesAndTheirEvents) {
     auto preferences = StoryTesting::NewPreferences();
     {

@@ -153,6 +153,14 @@ void StoryEngine::DestroyServices() {
     current = nullptr;
 }
 
+StoryEngine::~StoryEngine() {
+    // A run that is killed drops its objects without a callback: the engine is gone all the same.
+    if (current == this) {
+        current = nullptr;
+        building = false;
+    }
+}
+
 void StoryEngine::OnDestroy() {
     if (current == this) DestroyServices();
 }

@@ -50,6 +50,8 @@ public:
     static constexpr int InterfaceSortOrder = -200;
     static constexpr int ViewsSortOrder = -150;
 
+    ~StoryEngine() override;
+
     /// Builds the engine and its services and initialises them in priority order. The engine counts
     /// as initialised once this completes.
     static Engine::Task<> InitializeAsync(InitializeOptions options = {});
