@@ -111,6 +111,31 @@ TEST(Playback, AScriptWithFaultsDoesNotStart) {
     EXPECT_EQ(run.Player().PlayedScript(), nullptr);
 }
 
+TEST(Playback, ConditionsChooseOneBranchOfNestedBlocks) {
+    const char* script = "@set path=''\n"
+                         "@if n == 1\n"
+                         "@set path=path+'a'\n"
+                         "@if m > 0\n@set path=path+'b'\n@else\n@set path=path+'c'\n@endIf\n"
+                         "@else if:\"n == 2\"\n"
+                         "@set path=path+'d'\n"
+                         "@else\n"
+                         "@set path=path+'e'\n"
+                         "@endIf\n"
+                         "@set path=path+'!' if:\"n > 1\"\n";
+    struct Case {
+        int n, m;
+        const char* path;
+    };
+    for (auto each : {Case{1, 1, "ab"}, Case{1, 0, "ac"}, Case{2, 0, "d!"}, Case{3, 0, "e!"}}) {
+        MainRun run(script);
+        run.Service<ICustomVariableManager>().SetVariableValue("n", std::to_string(each.n));
+        run.Service<ICustomVariableManager>().SetVariableValue("m", std::to_string(each.m));
+        run.Play();
+        run.Frames(2);
+        EXPECT_EQ(run.Variable("path"), each.path) << each.n << " " << each.m;
+    }
+}
+
 TEST(Playback, JumpsIntoOtherScriptsAreCheckedWhenTheScriptIsRead) {
     StoryRun run(StoryTesting::NewPreferences(),
                  {{"Main", "@Goto Other.cellar\n@Gosub Other.attic\n@Goto Missing.x\n@Goto Other\n"},
