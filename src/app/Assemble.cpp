@@ -1,14 +1,43 @@
 #include "app/Launch.h"
 #include "game/core/Configs.h"
 #include "game/core/NetworkSettings.h"
+#include "game/online/OnlineServices.h"
 #include "game/startup/GameLifeCycle.h"
 #include "scenes/Scenes.h"
 
 #include "engine/host/Application.h"
+#include "services/accounts/EmbeddedAccounts.h"
+#include "services/adverts/EmbeddedAdverts.h"
+#include "services/cloud/EmbeddedCloud.h"
 
 namespace Verelta {
 
-void Assemble(Engine::Application& application) {
+namespace {
+
+/// The embedded services stand in for the real ones: the cloud in the run's cloud file, shared by
+/// every data folder that is given it, and this data folder's device id.
+void AssembleServices(Engine::Application& application, const Folders& folders,
+                      const GameConfiguration& configuration) {
+    auto& services = OnlineServices::Current();
+    auto& faults = application.GetFaults();
+    auto language = application.GetHost().SystemLanguage();
+    const auto& key = configuration.build.servicesTokenKey;
+    services.cloud = std::make_unique<Services::EmbeddedCloud>(
+        faults, Services::CloudOptions{folders.cloud, application.DeviceId(), key});
+    services.accounts =
+        std::make_unique<Services::EmbeddedAccounts>(faults, Services::AccountsOptions{key, language});
+    // Every finished video pays what the game decides; the network's own reward is only shown.
+    const auto& wallet = configuration.wallet;
+    Services::AdvertsOptions adverts;
+    adverts.placements = {{"Main", {"Star", static_cast<double>(wallet.adStarsReward)}},
+                          {"Finish", {"Star", static_cast<double>(wallet.starsFinishScreenAdWatchedReward)}}};
+    adverts.language = language;
+    services.adverts = std::make_unique<Services::EmbeddedAdverts>(faults, std::move(adverts));
+}
+
+} // namespace
+
+void Assemble(Engine::Application& application, const Folders& folders) {
     // Every configuration file is read and checked before anything else runs, so a fault stops
     // the game before it touches a save.
     auto configuration = std::make_shared<const GameConfiguration>(GameConfiguration::Load());
@@ -16,6 +45,7 @@ void Assemble(Engine::Application& application) {
     network.probeAddress = configuration->build.connectivityProbe;
     network.timeServiceAddress = configuration->build.timeService;
     RegisterLocalServices(application.GetWeb());
+    AssembleServices(application, folders, *configuration);
     auto& world = application.GetWorld();
     Scenes::RegisterAll(world, configuration);
     world.LoadSceneNow(Constants::Scene::LoadingScreen);

@@ -24,8 +24,9 @@ Folders ResolveFolders(const std::optional<std::filesystem::path>& data,
                        const std::optional<std::filesystem::path>& content,
                        const std::optional<std::filesystem::path>& cloud);
 
-/// Assembles the game on an application: registers its scenes and opens the first one.
-void Assemble(Engine::Application& application);
+/// Assembles the game on an application: its services (the cloud in `folders.cloud`), its scenes,
+/// and opens the first one.
+void Assemble(Engine::Application& application, const Folders& folders);
 
 /// The name of the scene a run opens in.
 inline constexpr const char* FirstScene = "Loading Screen";

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         Engine::DataFolderLock lock(folders.data);
         Engine::Host host(Engine::HostOptions{});
         Engine::Application application(host, {folders.content, folders.data});
-        Verelta::Assemble(application);
+        Verelta::Assemble(application, folders);
         application.Run();
         return 0;
     } catch (const Engine::Error& error) {

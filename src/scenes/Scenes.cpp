@@ -5,7 +5,11 @@
 #include "game/core/MusicController.h"
 #include "game/core/SaveLoadData.h"
 #include "game/core/ui/UiBases.h"
+#include "game/economy/Wallet.h"
 #include "game/lobby/Dialogs.h"
+#include "game/online/AdsManager.h"
+#include "game/online/Analytics.h"
+#include "game/online/BackendController.h"
 #include "game/startup/AppStartup.h"
 #include "game/startup/GameLifeCycle.h"
 #include "scenes/Widgets.h"
@@ -26,6 +30,9 @@ void BuildLoadingScene(Engine::Object& root, const std::shared_ptr<const GameCon
     managers.Add<TSVReader>();
     managers.Add<Localization>();
     managers.Add<TweenVisualEffects>();
+    managers.Add<Analytics::AnalyticsFramework>();
+    managers.Add<BackendController>();
+    managers.Add<Wallet>();
     auto& notifications = managers.Add<NotificationService>();
     notifications.menu = &BuildNotificationMenu(root);
 
@@ -39,6 +46,7 @@ void BuildMainScene(Engine::Object& root) {
     auto& managers = root.AddChild("Managers");
     auto& music = managers.Add<MusicController>();
     managers.Add<Player>();
+    managers.Add<AdsManager>();
     managers.Add<GlobalInstaller>().musicController = &music;
 
     auto& lobby = Widgets::Layer(root, "LobbyUI", Theme::Layers::Lobby);

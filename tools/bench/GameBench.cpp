@@ -58,7 +58,7 @@ double GameFirstFrame(const std::filesystem::path& data) {
     options.offscreen = Headless();
     Engine::Host host(options);
     Engine::Application application(host, {Content(), data});
-    Verelta::Assemble(application);
+    Verelta::Assemble(application, {data, Content(), data / "cloud.sqlite"});
     while (application.DrawnFrames() == 0)
         application.Frame();
     double seconds = Since(start);
@@ -118,7 +118,7 @@ int main() {
         options.offscreen = Headless();
         Engine::Host host(options);
         Engine::Application application(host, {Content(), data});
-        Verelta::Assemble(application);
+        Verelta::Assemble(application, {data, Content(), data / "cloud.sqlite"});
         auto settle = Clock::now();
         while (Since(settle) < 1.0) {
             application.Frame();

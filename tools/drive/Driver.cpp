@@ -1,5 +1,11 @@
 #include "Driver.h"
 
+#include "game/economy/Stars.h"
+#include "game/economy/Tickets.h"
+#include "game/economy/Wallet.h"
+#include "game/online/OnlineServices.h"
+#include "game/startup/GameLifeCycle.h"
+
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -99,6 +105,7 @@ void Driver::EndRun(bool kill) {
         else
             run->Quit();
     }
+    eventsLogged.Disconnect();
     run.reset();
     lock.reset();
 }
@@ -109,7 +116,17 @@ json Driver::Launch() {
     lock = std::make_unique<Engine::DataFolderLock>(options.folders.data);
     run = std::make_unique<Engine::Application>(
         host, Engine::Application::Options{options.folders.content, options.folders.data, faults});
-    Assemble(*run);
+    Assemble(*run, options.folders);
+    events = json::array();
+    if (auto& cloud = OnlineServices::Current().cloud)
+        eventsLogged =
+            cloud->Analytics().onEventLogged.Connect([this](const Services::AnalyticsEvent& event) {
+                json parameters = json::object();
+                for (auto& parameter : event.parameters)
+                    std::visit([&](const auto& value) { parameters[parameter.name] = value; },
+                               parameter.value);
+                events.push_back({{"name", event.name}, {"parameters", parameters}});
+            });
     RunFrames(1);
     return Ok();
 }
@@ -243,11 +260,15 @@ json Driver::State() {
         }
     }
     if (run && run->Running()) {
-        if (GameLifeCycle::Exists() || Engine::World::Current().FindFirst<GameLifeCycle>()) {
-            static constexpr const char* names[] = {"Loading", "Lobby", "WardrobeFromMenu",
-                                                    "WardrobeFromStory", "StoryPlaying"};
-            state["state"] = names[static_cast<int>(GameLifeCycle::Instance()->State())];
+        auto& world = run->GetWorld();
+        if (auto* lifeCycle = world.FindFirst<GameLifeCycle>())
+            state["state"] = Utilities::EnumName(lifeCycle->State());
+        if (auto* wallet = world.FindFirst<Wallet>(); wallet && wallet->IsInitialized()) {
+            state["stars"] = wallet->Stars().Count();
+            state["tickets"] = wallet->Tickets().Count();
         }
+        if (auto& cloud = OnlineServices::Current().cloud) state["profile"] = cloud->Profile();
+        state["events"] = std::exchange(events, json::array());
         auto& audio = run->GetAudio();
         state["music"] = audio.IsMusicPlaying() ? json(audio.CurrentMusic()) : json(nullptr);
     }

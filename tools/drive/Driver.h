@@ -28,6 +28,8 @@ public:
 
     /// Runs one command line and answers it as a JSON object with "ok".
     nlohmann::json Execute(const std::string& line);
+    /// Frames of the simulated clock, as `wait` runs them.
+    void RunFrames(int count);
 
     static constexpr double FrameSeconds = 1.0 / 60;
 
@@ -39,7 +41,6 @@ private:
     nlohmann::json Swipe(const std::string& target, const std::string& direction);
     nlohmann::json State();
 
-    void RunFrames(int count);
     void EndRun(bool kill);
     Engine::Application& Run();
 
@@ -67,6 +68,9 @@ private:
     std::unique_ptr<Engine::DataFolderLock> lock;
     std::unique_ptr<Engine::Application> run;
     std::vector<std::string> errors;
+    /// The analytics events of the run since the last state.
+    nlohmann::json events;
+    Engine::ScopedConnection eventsLogged;
     int logListener = 0;
 };
 

@@ -133,6 +133,13 @@ BuildSettings BuildSettings::Read(ConfigObject& object) {
     settings.ipEchoService = object.String("ipEchoService");
     settings.geoIpService = object.String("geoIpService");
     settings.storePage = object.String("storePage");
+    settings.signInClientId = object.String("signInClientId");
+    settings.advertsAppKey = object.String("advertsAppKey");
+    if (settings.advertsAppKey.size() != 48 ||
+        settings.advertsAppKey.find_first_not_of("0123456789abcdef") != std::string::npos)
+        object.Fail("advertsAppKey", "must be 48 lower-case hexadecimal digits");
+    settings.servicesTokenKey = object.String("servicesTokenKey");
+    if (settings.servicesTokenKey.empty()) object.Fail("servicesTokenKey", "must not be empty");
     return settings;
 }
 

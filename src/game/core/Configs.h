@@ -123,6 +123,12 @@ struct BuildSettings {
     std::string ipEchoService;
     std::string geoIpService;
     std::string storePage;
+    /// The game's client id with the account sign-in: the audience of its ID tokens.
+    std::string signInClientId;
+    /// The game's key with the advertising network: 48 lower-case hexadecimal digits.
+    std::string advertsAppKey;
+    /// What the embedded accounts service signs its ID tokens with, and the embedded cloud checks.
+    std::string servicesTokenKey;
 
     static BuildSettings Read(ConfigObject& object);
 };

@@ -34,6 +34,15 @@ enum class ItemType {
     Crossbow = 12,
 };
 
+/// Where the wardrobe was opened from: the lobby's menu or a story.
+enum class WardOpenSource { None = 0, Menu = 1, Novel = 2 };
+
+template <>
+struct EnumNames<WardOpenSource> {
+    static constexpr std::pair<WardOpenSource, std::string_view> values[] = {
+        {WardOpenSource::None, "None"}, {WardOpenSource::Menu, "Menu"}, {WardOpenSource::Novel, "Novel"}};
+};
+
 template <>
 struct EnumNames<CurrencyType> {
     static constexpr std::pair<CurrencyType, std::string_view> values[] = {

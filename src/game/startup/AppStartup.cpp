@@ -5,6 +5,7 @@
 #include "game/core/Settings.h"
 #include "game/core/Utilities.h"
 #include "game/lobby/Dialogs.h"
+#include "game/online/BackendController.h"
 #include "game/startup/GameLifeCycle.h"
 
 #include "engine/base/Log.h"
@@ -13,9 +14,9 @@
 namespace Verelta {
 
 LoadingQueue AppStartup::Steps() {
-    return {std::make_shared<SettingsLoadingOperation>(), std::make_shared<LocalizationOperation>(),
+    return {std::make_shared<SettingsLoadingOperation>(),      std::make_shared<LocalizationOperation>(),
             std::make_shared<InternetCheckLoadingOperation>(), std::make_shared<NovelLoadingOperation>(),
-            std::make_shared<MenuLoadingOperation>()};
+            std::make_shared<BackendLoadingOperation>(),       std::make_shared<MenuLoadingOperation>()};
 }
 
 void AppStartup::Create() { GameLifeCycle::Instance()->SetState(GameLifeCycle::GameState::Loading); }
@@ -70,6 +71,20 @@ Engine::Task<> NovelLoadingOperation::Load(std::function<void(float)> onProgress
     co_await Story::StoryEngine::InitializeAsync();
     Engine::Log::Info("Initialized novel");
     onProgress(0.3f);
+}
+
+Engine::Task<> BackendLoadingOperation::Load(std::function<void(float)> onProgress,
+                                             Engine::CancellationSource) {
+    onProgress(0.3f);
+    auto result = co_await BackendController::Instance()->InitializeAsync();
+    if (result == BackendInitializeResult::Succeed) {
+        Engine::Log::Info("Initialized backend");
+        onProgress(0.4f);
+        co_return;
+    }
+    NotificationService::Instance()->Notify(
+        nullptr, fmt::format("Ошибка при инициализации: {0}", Utilities::EnumName(result)),
+        "notification_ticketsNotEnough_button", false, false, false);
 }
 
 Engine::Task<> MenuLoadingOperation::Load(std::function<void(float)> onProgress,

@@ -52,6 +52,14 @@ public:
     Engine::Task<> Load(std::function<void(float)> onProgress, Engine::CancellationSource cts) override;
 };
 
+/// Step 5: the cloud back end's start, which initialises the wallet. Without a usable cloud a
+/// notice says so and loading goes on.
+class BackendLoadingOperation final : public ILoadingOperation {
+public:
+    std::string Description() const override { return "Initializing backend..."; }
+    Engine::Task<> Load(std::function<void(float)> onProgress, Engine::CancellationSource cts) override;
+};
+
 /// Step 6: the lobby scene, loaded beside the loading scene; then the life cycle hears of it.
 class MenuLoadingOperation final : public ILoadingOperation {
 public:

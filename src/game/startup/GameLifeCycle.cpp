@@ -3,6 +3,10 @@
 #include "game/core/Localization.h"
 #include "game/core/MusicController.h"
 #include "game/core/SaveLoadData.h"
+#include "game/economy/Wallet.h"
+#include "game/online/AdsManager.h"
+#include "game/online/Analytics.h"
+#include "game/online/BackendController.h"
 #include "game/startup/AppStartup.h"
 
 #include "engine/base/Log.h"
@@ -31,6 +35,7 @@ void GameLifeCycle::Create() {
         Engine::Forget(Engine::World::Current().LoadScene(Constants::Scene::LoadingScreen,
                                                           Engine::LoadSceneMode::Single));
     }
+    backend = Engine::World::Current().FindFirst<BackendController>();
 }
 
 void GameLifeCycle::OnEnable() {
@@ -41,6 +46,7 @@ void GameLifeCycle::InitializeGame() {
     Engine::Log::Info("InitializeGame");
     gameState = GameState::Lobby;
     if (auto* localization = Localization::Instance()) localization->Localize();
+    if (auto* ads = AdsManager::Instance()) ads->Initialize();
 }
 
 void GameLifeCycle::OnApplicationPause(bool paused) {
@@ -61,7 +67,9 @@ void GameLifeCycle::GameExit() {
 
 void GameLifeCycle::Save() {
     Engine::Log::Info("LifeCycle: Save");
+    SaveStep("the wallet", [] { Wallet::Instance()->Save(); });
     SaveStep("the offline stamp", [] { SaveLoadData::Instance()->SaveOnQuit(); });
+    SaveStep("the analytics", [] { Analytics::AnalyticsFramework::Instance()->Save(); });
 }
 
 namespace ObjectUtils {
@@ -91,6 +99,9 @@ void DestroyAllChildren(Engine::Object& parent) {
 
 void GlobalInstaller::InstallBindings(Engine::Container& container) {
     if (musicController) container.BindInstance(*musicController);
+    // The back end lives in the loading scene, which is loaded by the time the lobby's is.
+    if (auto* backend = Engine::World::Current().FindFirst<BackendController>())
+        container.BindInstance(*backend);
 }
 
 } // namespace Verelta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/Singleton.h"
+#include "game/util/Utilities.h"
 
 #include "engine/scene/Container.h"
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace Verelta {
+
+class BackendController;
 
 namespace Constants::Scene {
 inline constexpr const char* Lobby = "Main";
@@ -31,6 +34,8 @@ public:
     /// Raised once, by the start-up, when the lobby scene is in.
     Engine::Event<> OnGameSceneLoaded;
 
+    /// The back end's owner, found when the life cycle is made.
+    BackendController* Backend() const { return backend.Get(); }
     bool IsGamePlayState() const { return gameState == GameState::StoryPlaying; }
     bool IsLoaded() const { return isLoaded; }
     void SetIsLoaded(bool loaded) { isLoaded = loaded; }
@@ -52,6 +57,7 @@ private:
     /// Saves unless loading; nothing calls it.
     void GameExit();
 
+    Engine::Ref<BackendController> backend;
     bool isApplicationQuited = false;
     bool isLoaded = false;
     GameState gameState = GameState::Loading;
@@ -77,7 +83,18 @@ public:
 
 class MusicController;
 
-/// Binds the music controller (and, once the back end exists, its controller) as single instances.
+template <>
+struct EnumNames<GameLifeCycle::GameState> {
+    using State = GameLifeCycle::GameState;
+    static constexpr std::pair<State, std::string_view> values[] = {
+        {State::Loading, "Loading"},
+        {State::Lobby, "Lobby"},
+        {State::WardrobeFromMenu, "WardrobeFromMenu"},
+        {State::WardrobeFromStory, "WardrobeFromStory"},
+        {State::StoryPlaying, "StoryPlaying"}};
+};
+
+/// Binds the music controller and the back end's controller as single instances.
 class GlobalInstaller final : public Engine::Installer {
 public:
     Engine::Ref<MusicController> musicController;

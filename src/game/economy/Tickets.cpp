@@ -1,0 +1,139 @@
+#include "game/economy/Tickets.h"
+
+#include "game/core/Configs.h"
+#include "game/core/DateTimeUtils.h"
+#include "game/core/SaveKeys.h"
+#include "game/online/Analytics.h"
+
+#include "engine/host/Application.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Verelta {
+
+namespace {
+
+Engine::Preferences& Store() { return Engine::Application::Current().GetPreferences(); }
+
+/// The network time; the device clock when the time service answers with an error, so that a
+/// broken time service can neither stop the start nor the Tickets.
+Engine::Task<Engine::DateTime> NetworkTimeOrDeviceClock() {
+    try {
+        co_return co_await DateTimeUtils::GetNetworkTime();
+    } catch (const Engine::CancelledError&) {
+        throw;
+    } catch (const std::exception& error) {
+        Engine::Log::Warning("The network time is not known, the device clock stands in: {}", error.what());
+    }
+    co_return Engine::DateTime::Now();
+}
+
+/// Whole seconds of a length, rounded half to even as a single-precision value.
+std::int64_t WholeSeconds(double seconds) { return std::llrint(static_cast<float>(seconds)); }
+
+} // namespace
+
+const WalletConfig& Tickets::Config() { return Configs::Instance()->walletConfig; }
+
+int Tickets::ValueOnStart() const { return Config().initialTicketsCount; }
+
+void Tickets::SetCount(std::int64_t value) {
+    int newCount = Clamped(value);
+    std::int64_t change = static_cast<std::int64_t>(newCount) - count;
+    if (isInitialized) {
+        if (change < 0) Analytics::TrackTicketsOutcome(change);
+        if (change > 0) Analytics::TrackTicketsIncome(change);
+    }
+    StoreCount(newCount);
+    // A running interval goes on: spending or earning during it does not restart it.
+    if (count < Config().thresholdToRegenerateTickets && isInitialized) running.Add(StartRegeneration());
+    WriteToCloud(SaveKeys::Tickets);
+    Announce(change);
+}
+
+Engine::Task<> Tickets::Initialize(bool hasSavedValue, int savedValue) {
+    if (hasSavedValue) {
+        SetCount(savedValue);
+    } else {
+        Engine::Log::Info("Getting saved tickets count...");
+        SetCount(LocalCount(SaveKeys::Tickets));
+    }
+    co_await LoadOfflineTimer();
+    if (count < Config().thresholdToRegenerateTickets && !isRegenerating) running.Add(StartRegeneration());
+    isInitialized = true;
+}
+
+void Tickets::UpdateTimer() {
+    if (!regenerationTimer) return;
+    double delta = Engine::Time::UnscaledDelta();
+    timerAdvanced += delta;
+    regenerationTimer->Update(delta);
+}
+
+void Tickets::Save() const {
+    SaveCount(SaveKeys::Tickets);
+    if (regenerationTimer)
+        Store().SetInt(SecondsCountedKey, static_cast<int>(WholeSeconds(regenerationTimer->Passed())));
+}
+
+Engine::Task<> Tickets::StartRegeneration() {
+    if (isRegenerating) co_return;
+    double carried = std::exchange(carriedSeconds, 0);
+    auto now = co_await NetworkTimeOrDeviceClock();
+    auto due = now + Engine::TimeSpan::FromSeconds(Config().timeToAddTicketSec - carried);
+    running.Add(CreateRegenerationTimer(due));
+    Engine::Log::Info("StartRegeneration due{}", due.ToInvariantString());
+}
+
+Engine::Task<> Tickets::CreateRegenerationTimer(Engine::DateTime due) {
+    isRegenerating = true;
+    auto now = co_await NetworkTimeOrDeviceClock();
+    timerLength = static_cast<float>((due - now).TotalSeconds());
+    timerAdvanced = 0;
+    regenerationTimer = std::make_unique<Timer>(timerLength, [this] { Regenerate(); });
+    Store().SetString(SaveKeys::TicketsUpdateTime, due.ToInvariantString());
+}
+
+void Tickets::Regenerate() {
+    // The timer is still on the stack that calls this; it touches nothing of itself afterwards.
+    auto ranOut = std::move(regenerationTimer);
+    isRegenerating = false;
+    // A suspension reaches the timer as one long frame: every whole interval in it is paid, up to
+    // the threshold, and what is left of it counts toward the next one. A timer made for a due
+    // time already past was paid for by the catch-up at start, so it brings only its own Ticket.
+    int interval = Config().timeToAddTicketSec;
+    std::int64_t extra = 0;
+    double beyond = timerAdvanced - timerLength;
+    if (timerLength > 0 && beyond >= interval) {
+        extra = static_cast<std::int64_t>(beyond / interval);
+        carriedSeconds = beyond - static_cast<double>(extra) * interval;
+    }
+    std::int64_t room = Config().thresholdToRegenerateTickets - (static_cast<std::int64_t>(count) + 1);
+    Add(1 + std::clamp<std::int64_t>(extra, 0, std::max<std::int64_t>(room, 0)));
+    carriedSeconds = 0;
+}
+
+Engine::Task<> Tickets::LoadOfflineTimer() {
+    auto due = DateTimeUtils::TryGetSavedDate(SaveKeys::TicketsUpdateTime);
+    int threshold = Config().thresholdToRegenerateTickets;
+    if (!due || count >= threshold) co_return;
+    auto now = co_await NetworkTimeOrDeviceClock();
+    if (now < *due) {
+        Engine::Log::Info("currentTime < targetTime");
+        running.Add(CreateRegenerationTimer(*due));
+        co_return;
+    }
+    std::int64_t counted = Store().GetInt(SecondsCountedKey, 0);
+    std::int64_t elapsed = WholeSeconds((now - *due).TotalSeconds());
+    std::int64_t add = (elapsed + counted) / Config().timeToAddTicketSec;
+    if (count + add < threshold) {
+        Add(add);
+        // Past due: it runs out at the first update and brings one more Ticket.
+        running.Add(CreateRegenerationTimer(*due));
+    } else {
+        SetCount(threshold);
+    }
+}
+
+} // namespace Verelta
