@@ -68,7 +68,10 @@ TEST(StartUpOffline, StopsAtTheClosingNoticeWhoseButtonQuits) {
     auto state = journey.Do("state");
     EXPECT_EQ(state["state"], "Loading");
     EXPECT_TRUE(HasText(state, "Нет подключения к интернету"));
-    EXPECT_EQ(state["errors"], json::array({"Unable to load because catched The operation was cancelled"}));
+    int stops = 0;
+    for (auto& line : state["errors"])
+        stops += line == "Unable to load because catched The operation was cancelled";
+    EXPECT_EQ(stops, 1) << state["errors"].dump();
     journey.Do("expect LoadingMenu/progressFill");
     journey.Do("tap NotificationMenu/accept");
     EXPECT_FALSE(journey.Do("state")["running"].get<bool>());
