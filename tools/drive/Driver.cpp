@@ -164,8 +164,12 @@ Engine::Object* Driver::Resolve(const std::string& target) const {
     if (IsQuoted(target)) {
         std::string text = target.substr(1, target.size() - 2);
         for (auto* label : world.FindAll<Engine::Label>())
-            if (label->Enabled() && label->Text().find(text) != std::string::npos && Visible(label->Owner()))
-                matches.push_back(&label->Owner());
+            if (label->Enabled() && label->Text().find(text) != std::string::npos &&
+                Visible(label->Owner())) {
+                // A caption stands for its button, which is what a finger reaches.
+                auto* control = label->Owner().GetInParent<Engine::Selectable>();
+                matches.push_back(control ? &control->Owner() : &label->Owner());
+            }
     } else {
         auto names = SplitPath(target);
         for (auto& scene : world.Scenes())

@@ -249,8 +249,15 @@ Engine::Task<> Database::WriteCount(std::string key, int count, std::function<vo
         co_return;
     }
     NoteId id{*uid, key};
-    // The save on pause and quit repeats a count whose change was noted already.
-    auto generation = probe || !Store().HasKey(NoteKey(*uid, key)) ? Note(*uid, key, count) : latest[id];
+    // A change is noted before anything can go wrong. The save on pause and quit only repeats the
+    // count, which its change noted already: a note of it would outlive a write that arrived
+    // after the run ended, and later bring back an old count over another phone's.
+    std::uint64_t generation = 0;
+    if (probe) {
+        generation = Note(*uid, key, count);
+    } else if (auto found = latest.find(id); found != latest.end()) {
+        generation = found->second;
+    }
     bool arrived = co_await Write(*uid, key, count, std::move(onFailed), probe,
                                   [this, id, generation] { return Superseded(id, generation); });
     if (arrived) {

@@ -1,0 +1,71 @@
+#pragma once
+
+// A device that plays the real game through the driver: real scenes, content and storage, on a
+// simulated clock, with a data folder of its own and a cloud file that other devices may share.
+
+#include "Driver.h"
+#include "game/GameRun.h"
+
+#include "engine/base/Log.h"
+#include "engine/host/Application.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace Verelta::Testing {
+
+/// The built content in `folder`, with fields of its configuration files replaced:
+/// {"WalletConfig": {"timeToAddTicketSec": 60}}. Everything else is linked, not copied.
+inline std::filesystem::path ContentWith(const std::filesystem::path& folder,
+                                         const nlohmann::json& overrides) {
+    std::filesystem::path built = VERELTA_CONTENT_DIR;
+    std::filesystem::create_directories(folder / "config");
+    for (auto& entry : std::filesystem::directory_iterator(built))
+        if (entry.path().filename() != "config")
+            std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
+    for (auto& entry : std::filesystem::directory_iterator(built / "config")) {
+        auto config = nlohmann::json::parse(std::ifstream(entry.path()));
+        if (auto found = overrides.find(entry.path().stem().string()); found != overrides.end())
+            config.merge_patch(*found);
+        std::ofstream(folder / "config" / entry.path().filename()) << config.dump(2);
+    }
+    return folder;
+}
+
+class Phone {
+public:
+    Phone(const std::filesystem::path& data, const std::filesystem::path& cloud,
+          const std::filesystem::path& content, std::string now = "2026-03-01T10:00:00Z")
+        : driver(Drive::Options{ResolveFolders(data, content, cloud), std::move(now), "en"}) {}
+
+    /// Runs a driver command that must succeed.
+    nlohmann::json Do(const std::string& command) {
+        auto answer = driver.Execute(command);
+        EXPECT_TRUE(answer.value("ok", false)) << command << ": " << answer.dump();
+        return answer;
+    }
+    nlohmann::json State() { return Do("state"); }
+
+    /// Launches and plays until the wallet is up and the lobby is in.
+    nlohmann::json Launch() {
+        Do("launch");
+        return Settle();
+    }
+    /// Plays until the lobby is in and the wallet is up (or the start gave up), at most a minute.
+    nlohmann::json Settle() {
+        for (int i = 0; i < 600; ++i) {
+            auto state = State();
+            if (state["state"] == "Lobby" && !state["stars"].is_null()) return state;
+            driver.RunFrames(6);
+        }
+        ADD_FAILURE() << "the game did not reach the lobby";
+        return State();
+    }
+
+    Drive::Driver driver;
+};
+
+} // namespace Verelta::Testing

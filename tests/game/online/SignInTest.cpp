@@ -1,0 +1,124 @@
+#include "game/Phone.h"
+#include "game/core/Configs.h"
+#include "game/economy/Stars.h"
+#include "game/economy/Tickets.h"
+#include "game/economy/Wallet.h"
+#include "game/online/BackendController.h"
+
+#include "services/IdToken.h"
+#include "services/cloud/EmbeddedCloud.h"
+
+#include <gtest/gtest.h>
+
+using namespace Verelta;
+using namespace Verelta::Testing;
+
+namespace {
+
+struct SignIn : ::testing::Test {
+    Engine::Testing::TempFolder root;
+    std::filesystem::path cloud = root.Path() / "cloud.sqlite";
+    std::filesystem::path content = ContentWith(root.Path() / "content", {});
+
+    Phone MakePhone(const std::string& name) { return Phone(root.Path() / name, cloud, content); }
+
+    static BackendController& Backend() { return *BackendController::Instance(); }
+    static Stars& StarsNow() { return Wallet::Instance()->Stars(); }
+
+    /// Links a Google account as the settings screen's button does: the sheet, then a tap on the
+    /// account (0 is the first).
+    static void LinkGoogleAccount(Phone& phone, int account) {
+        Backend().SignInGoogle();
+        phone.Do("until AccountSheet/account");
+        auto controls = phone.State()["controls"];
+        std::vector<std::string> accounts;
+        for (auto& control : controls)
+            if (control["path"].get<std::string>().ends_with("/account"))
+                accounts.push_back(control["label"]);
+        ASSERT_GT(accounts.size(), static_cast<std::size_t>(account));
+        phone.Do(fmt::format("tap \"{}\"", accounts[account]));
+    }
+};
+
+} // namespace
+
+TEST_F(SignIn, TwoDataFoldersOnOneCloudFileLinkAndMerge) {
+    std::string first;
+    {
+        auto a = MakePhone("a");
+        a.Launch();
+        first = Backend().UID();
+        StarsNow().SetCount(7);
+        LinkGoogleAccount(a, 0);
+        a.Do("wait 2");
+        EXPECT_TRUE(Backend().IsAuthenticated());
+        EXPECT_EQ(Backend().UID(), first) << "a link keeps the user";
+        EXPECT_EQ(a.State()["profile"], (nlohmann::json{{"Stars", 7}, {"Tickets", 3}}));
+        a.Do("quit");
+    }
+    {
+        auto b = MakePhone("b");
+        b.Do("latency 0.5");
+        b.Launch();
+        auto second = Backend().UID();
+        ASSERT_NE(second, first);
+        StarsNow().SetCount(50);
+        b.Do("wait 2");
+        // The account belongs to the first phone's user: the link fails and the merge signs in as
+        // that user. Changes made around it never reach the merged user's record, and while its
+        // counts cannot be read nothing is written there at all.
+        b.Do("fault cloud-read on");
+        LinkGoogleAccount(b, 0);
+        StarsNow().SetCount(49);
+        b.Do("wait 3");
+        EXPECT_EQ(Backend().UID(), first);
+        EXPECT_TRUE(Backend().IsAuthenticated());
+        StarsNow().SetCount(48);
+        b.Do("wait 2");
+        auto state = b.State();
+        EXPECT_EQ(state["stars"], 48) << "the merged counts could not be read yet";
+        EXPECT_EQ(state["profile"], (nlohmann::json{{"Stars", 7}, {"Tickets", 3}}));
+        // The failed load is tried again at the next change, which the merged counts then replace.
+        b.Do("fault cloud-read off");
+        StarsNow().SetCount(47);
+        b.Do("wait 3");
+        state = b.State();
+        EXPECT_EQ(state["stars"], 7);
+        EXPECT_EQ(state["profile"], (nlohmann::json{{"Stars", 7}, {"Tickets", 3}}));
+        StarsNow().Add(-2);
+        b.Do("wait 2");
+        EXPECT_EQ(b.State()["profile"]["Stars"], 5);
+        b.Do("quit");
+        state = b.Launch();
+        EXPECT_EQ(Backend().UID(), first) << "the merged user stays signed in";
+        EXPECT_EQ(state["stars"], 5);
+        b.Do("quit");
+    }
+    auto a = MakePhone("a");
+    EXPECT_EQ(a.Launch()["stars"], 5) << "both phones now share one record";
+}
+
+TEST_F(SignIn, MergingIntoAnAccountWithoutCountsKeepsTheWalletsAndWritesThem) {
+    auto b = MakePhone("b");
+    b.Launch();
+    StarsNow().SetCount(33);
+    Wallet::Instance()->Tickets().SetCount(1);
+    // Another phone signs in with the second account, and so makes its user, with no record.
+    {
+        auto key = Configs::Instance()->buildSettings.servicesTokenKey;
+        Engine::Faults faults;
+        Services::EmbeddedCloud other(faults, {cloud, "another-phone", key});
+        auto token = Services::IdToken::Sign(
+            {{"provider", "Google"}, {"sub", "test-account-2"}, {"name", "Test account 2"}, {"email", ""}},
+            key);
+        Engine::Forget(other.Auth().SignInWithCredential(Services::Credential::Google(token)));
+    }
+    auto anonymous = Backend().UID();
+    LinkGoogleAccount(b, 1);
+    b.Do("wait 3");
+    EXPECT_NE(Backend().UID(), anonymous);
+    auto state = b.State();
+    EXPECT_EQ(state["stars"], 33);
+    EXPECT_EQ(state["tickets"], 1);
+    EXPECT_EQ(state["profile"], (nlohmann::json{{"Stars", 33}, {"Tickets", 1}}));
+}
