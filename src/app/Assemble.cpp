@@ -9,6 +9,7 @@
 #include "services/accounts/EmbeddedAccounts.h"
 #include "services/adverts/EmbeddedAdverts.h"
 #include "services/cloud/EmbeddedCloud.h"
+#include "services/updates/EmbeddedUpdates.h"
 
 namespace Verelta {
 
@@ -33,6 +34,7 @@ void AssembleServices(Engine::Application& application, const Folders& folders,
                           {"Finish", {"Star", static_cast<double>(wallet.starsFinishScreenAdWatchedReward)}}};
     adverts.language = language;
     services.adverts = std::make_unique<Services::EmbeddedAdverts>(faults, std::move(adverts));
+    services.updates = std::make_unique<Services::EmbeddedUpdates>(faults, Services::UpdateSettings{});
 }
 
 } // namespace

@@ -50,8 +50,7 @@ void BuildMainScene(Engine::Object& root) {
     managers.Add<GlobalInstaller>().musicController = &music;
 
     auto& lobby = Widgets::Layer(root, "LobbyUI", Theme::Layers::Lobby);
-    auto& backdrop = Widgets::Picture(lobby, "background", "Backgrounds/Lobby", Widgets::Fill());
-    backdrop.SetPreserveAspect(false);
+    Widgets::Backdrop(lobby, "background", "Backgrounds/Lobby");
 }
 
 } // namespace

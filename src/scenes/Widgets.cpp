@@ -54,6 +54,13 @@ Engine::Image& Picture(Engine::Object& parent, std::string name, const std::stri
     return image;
 }
 
+Engine::Image& Backdrop(Engine::Object& parent, std::string name, const std::string& key) {
+    auto& image = Picture(parent, std::move(name), key, Fill());
+    image.SetPreserveAspect(false);
+    image.SetCover(true);
+    return image;
+}
+
 Engine::Image& Block(Engine::Object& parent, std::string name, glm::vec4 color, const Place& place) {
     auto& image = Node(parent, std::move(name), place).Add<Engine::Image>();
     image.SetColor(color);

@@ -64,6 +64,8 @@ Engine::Object& Layer(Engine::Object& parent, std::string name, int sortOrder);
 /// A picture of an asset key; `sliced` stretches it by its nine-slice border.
 Engine::Image& Picture(Engine::Object& parent, std::string name, const std::string& key, const Place& place,
                        bool sliced = false);
+/// A picture that fills the parent whatever its shape, cut rather than stretched.
+Engine::Image& Backdrop(Engine::Object& parent, std::string name, const std::string& key);
 /// A plain rectangle of a colour (a scrim, a touch blocker).
 Engine::Image& Block(Engine::Object& parent, std::string name, glm::vec4 color, const Place& place);
 Engine::Label& Text(Engine::Object& parent, std::string name, const TextStyle& style, const Place& place,

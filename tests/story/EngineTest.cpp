@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace Story;
+using StoryTesting::ScriptFiles;
 using StoryTesting::StoryRun;
 
 namespace {
@@ -101,6 +102,19 @@ TEST(Services, AGameClassTakesThePlaceOfABuiltInServiceInPriorityOrder) {
     auto& services = StoryEngine::Current().Services();
     EXPECT_NE(dynamic_cast<SyncStateManager*>(services[0].get()), nullptr);
     EXPECT_NE(dynamic_cast<RoutedVariables*>(services[1].get()), nullptr);
+}
+
+TEST(Services, AKilledRunLeavesNoEngineBehindForTheNextOne) {
+    auto preferences = StoryTesting::NewPreferences();
+    {
+        StoryRun killed(preferences, {{"Main", "Waiting."}});
+        killed.Await(StoryRun::Service<ScriptPlayer>().PreloadAndPlayAsync("Main"));
+        killed.Frames(2);
+        killed.stage.world.Abandon();
+        EXPECT_FALSE(StoryEngine::Initialized());
+    }
+    StoryRun next(preferences, {{"Main", "Waiting."}});
+    EXPECT_TRUE(StoryEngine::Initialized());
 }
 
 TEST(Variables, PredefinedLocalAndGlobalVariablesAndTheirEvents) {
@@ -190,6 +204,25 @@ TEST(Views, AreFoundByNameAndTypeFadeAndComeBackWithTheirContent) {
     // A tap on the hidden interface brings it back, as its toggle was allowed.
     run.TapStory();
     EXPECT_TRUE(ui.UICameraEnabled());
+}
+
+TEST(Characters, FadeInAndLookWhereTheyAreTold) {
+    StoryRun run(StoryTesting::NewPreferences());
+    auto* tom = run.Await(StoryRun::Service<CharacterManager>().AddActorAsync("Tom"));
+    auto& object = *dynamic_cast<CharacterActor&>(*tom).GameObject();
+    auto fade = tom->ChangeVisibilityAsync(true, 0.5f);
+    EXPECT_TRUE(tom->Visible()) << "the state is the one faded to";
+    run.Frames(15);
+    float alpha = object.Require<Engine::CanvasGroup>().Alpha();
+    EXPECT_GT(alpha, 0.3f);
+    EXPECT_LT(alpha, 0.7f);
+    run.Await(std::move(fade));
+    EXPECT_EQ(object.Require<Engine::CanvasGroup>().Alpha(), 1.0f);
+    tom->SetLookDirection(CharacterLookDirection::Left);
+    EXPECT_EQ(object.Find("body")->Transform().LocalScale().x, -1.0f);
+    tom->SetLookDirection(CharacterLookDirection::Right);
+    EXPECT_EQ(object.Find("body")->Transform().LocalScale().x, 1.0f);
+    EXPECT_THROW(ParseLookDirection("up"), ScriptError);
 }
 
 TEST(Characters, LayeredCompositionsShowOneLayerOfAGroupAndKeepTheRest) {
@@ -445,4 +478,85 @@ TEST(Camera, TheMatcherScalesContentByItsModeAndFollowsTheCanvas) {
     stage.world.SetCanvasSize({1080, 1920});
     matcher.Update();
     EXPECT_EQ(matcher.applied, (std::vector<float>{1.0f, 2.0f}));
+}
+
+namespace {
+
+/// A game's choice handler, state and manager: the handler stamps its choices, the state keeps the
+/// stamp, the manager makes both.
+class StampedHandler final : public ChoiceHandlerActor {
+public:
+    using ChoiceHandlerActor::ChoiceHandlerActor;
+    void AddChoice(ChoiceState choice) override {
+        stamp = "stamped " + choice.summary.text;
+        ChoiceHandlerActor::AddChoice(std::move(choice));
+    }
+    std::string stamp;
+    bool restored = false;
+};
+
+struct StampedState final : ChoiceHandlerState {
+    std::string stamp;
+    void OverwriteFromActor(IActor& actor) override {
+        ChoiceHandlerState::OverwriteFromActor(actor);
+        stamp = dynamic_cast<StampedHandler&>(actor).stamp;
+    }
+    Engine::Task<> ApplyToActor(IActor& actor) override {
+        co_await ChoiceHandlerState::ApplyToActor(actor);
+        auto& handler = dynamic_cast<StampedHandler&>(actor);
+        handler.stamp = stamp;
+        handler.restored = true;
+    }
+    nlohmann::json ToJson() const override {
+        auto json = ChoiceHandlerState::ToJson();
+        json["stamp"] = stamp;
+        return json;
+    }
+    void FromJson(const nlohmann::json& json) override {
+        ChoiceHandlerState::FromJson(json);
+        stamp = json.at("stamp").get<std::string>();
+    }
+};
+
+class StampedManager final : public ChoiceHandlerManager {
+public:
+    Engine::Task<IChoiceHandlerActor*> AddActorAsync(std::string actorId,
+                                                     std::shared_ptr<ChoiceHandlerState> state) override {
+        co_return co_await ChoiceHandlerManager::AddActorAsync(
+            std::move(actorId), std::dynamic_pointer_cast<StampedState>(state));
+    }
+
+protected:
+    std::shared_ptr<ActorState> CreateState() const override { return std::make_shared<StampedState>(); }
+};
+
+void UseStampedHandlers(ConfigurationProvider& provider) {
+    ActorImplementations::Register<StampedHandler>("Test::StampedHandler");
+    provider.GetConfiguration<ChoiceHandlersConfiguration>().defaultMetadata.implementation =
+        "Test::StampedHandler";
+}
+
+} // namespace
+
+TEST(Choices, AGamesHandlerStateAndManagerGoThroughASlot) {
+    auto preferences = StoryTesting::NewPreferences();
+    ScriptFiles scripts{{"Main", "@choice \"One\"\n@choice \"Two\"\n@stop"}};
+    std::vector<ServiceRecipe> overrides{MakeOverride<ChoiceHandlerManager, StampedManager>(10)};
+    {
+        StoryRun run(preferences, scripts, overrides, UseStampedHandlers);
+        run.Await(StoryRun::Service<ScriptPlayer>().PreloadAndPlayAsync("Main"));
+        run.Frames(3);
+        StoryRun::Service<StateManager>().SaveGame("slot");
+    }
+    StoryRun run(preferences, scripts, overrides, UseStampedHandlers);
+    run.Await(StoryRun::Service<StateManager>().LoadGameAsync("slot"));
+    auto& handlers = StoryRun::Service<StampedManager>();
+    auto* handler =
+        dynamic_cast<StampedHandler*>(handlers.GetActor(handlers.Configuration().defaultHandlerId));
+    ASSERT_NE(handler, nullptr);
+    EXPECT_TRUE(handler->restored);
+    EXPECT_EQ(handler->stamp, "stamped Two");
+    ASSERT_EQ(handler->Choices().size(), 2u);
+    EXPECT_EQ(handler->HandlerPanel()->ChoiceButtons().size(), 2u);
+    EXPECT_NE(handlers.GetActorState(handler->Id()), nullptr);
 }

@@ -111,6 +111,47 @@ TEST(Playback, AScriptWithFaultsDoesNotStart) {
     EXPECT_EQ(run.Player().PlayedScript(), nullptr);
 }
 
+TEST(Playback, ConditionsChooseOneBranchOfNestedBlocks) {
+    const char* script = "@set path=''\n"
+                         "@if n == 1\n"
+                         "@set path=path+'a'\n"
+                         "@if m > 0\n@set path=path+'b'\n@else\n@set path=path+'c'\n@endIf\n"
+                         "@else if:\"n == 2\"\n"
+                         "@set path=path+'d'\n"
+                         "@else\n"
+                         "@set path=path+'e'\n"
+                         "@endIf\n"
+                         "@set path=path+'!' if:\"n > 1\"\n";
+    struct Case {
+        int n, m;
+        const char* path;
+    };
+    for (auto each : {Case{1, 1, "ab"}, Case{1, 0, "ac"}, Case{2, 0, "d!"}, Case{3, 0, "e!"}}) {
+        MainRun run(script);
+        run.Service<ICustomVariableManager>().SetVariableValue("n", std::to_string(each.n));
+        run.Service<ICustomVariableManager>().SetVariableValue("m", std::to_string(each.m));
+        run.Play();
+        run.Frames(2);
+        EXPECT_EQ(run.Variable("path"), each.path) << each.n << " " << each.m;
+    }
+}
+
+TEST(Playback, JumpsIntoOtherScriptsAreCheckedWhenTheScriptIsRead) {
+    StoryRun run(StoryTesting::NewPreferences(),
+                 {{"Main", "@Goto Other.cellar\n@Gosub Other.attic\n@Goto Missing.x\n@Goto Other\n"},
+                  {"Other", "== cellar\nDown here.\n@Goto Main\n"}});
+    try {
+        run.Await(StoryRun::Service<ScriptPlayer>().PreloadAndPlayAsync("Main"));
+        FAIL() << "a script with broken jumps started";
+    } catch (const ScriptError& error) {
+        std::string message = error.what();
+        EXPECT_EQ(message.find("Main.story:1:"), std::string::npos) << message;
+        EXPECT_NE(message.find("Main.story:2: no label \"attic\" in Other"), std::string::npos) << message;
+        EXPECT_NE(message.find("Main.story:3: there is no script \"Missing\""), std::string::npos) << message;
+        EXPECT_EQ(message.find("Main.story:4:"), std::string::npos) << message;
+    }
+}
+
 TEST(Playback, LoopsThatNeverWaitAndEndlessRecursionAreStoppedWithAnError) {
     struct Case {
         const char* script;
@@ -163,6 +204,10 @@ TEST(Transient, ItsGotoAbandonsTheMainWaitAndItsOwnLinesRunFirst) {
     EXPECT_EQ(run.Variable("order"), "SRT");
     EXPECT_EQ(run.Printer().Text(), "At the target.");
     EXPECT_TRUE(run.Player().PlayTransient("Empty", "").IsCompleted());
+    run.Player().PlayTransient("Picked", "@Goto .nowhere").Result();
+    EXPECT_TRUE(run.LoggedError("Picked:1: no label \"nowhere\" in Main"))
+        << ::testing::PrintToString(run.errors);
+    EXPECT_THROW(run.Player().PlayTransient("Broken", "@dance").Result(), ScriptError);
 }
 
 TEST(Transient, ItsGosubReturnsToTheMainScriptsNextLine) {

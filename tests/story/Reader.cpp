@@ -20,8 +20,8 @@ Reader::Reader(StoryRun& run) : run(run) {
 
 std::string Reader::Moment() const {
     auto& player = StoryRun::Service<ScriptPlayer>();
-    return fmt::format("{}/{}/{}/{}", player.PlayedIndex(), player.WaitingIndex(), player.Playing(),
-                       PendingChoices().size());
+    return fmt::format("{}/{}/{}/{}/{}", player.PlayedIndex(), player.WaitingIndex(), player.Playing(),
+                       PendingChoices().size(), player.RunningTransientCount());
 }
 
 bool Reader::WaitingOnText() const {

@@ -76,6 +76,12 @@ Tom: Goodbye.
 The end.
 )";
 
+/// A choice's script then first waits for the panel to fade, so that there are steps to save at
+/// while it runs.
+void WaitForTheChoicesToFade(ConfigurationProvider& provider) {
+    provider.GetConfiguration<ChoiceHandlersConfiguration>().defaultMetadata.waitHideOnChoice = true;
+}
+
 /// What a finished story leaves behind, in words.
 std::string Outcome() {
     std::string outcome;
@@ -114,7 +120,7 @@ struct Straight {
 
 Straight PlayStraight() {
     Straight straight;
-    StoryRun run(StoryTesting::NewPreferences(), {{"Tour", Tour}});
+    StoryRun run(StoryTesting::NewPreferences(), {{"Tour", Tour}}, {}, WaitForTheChoicesToFade);
     Reader reader(run);
     run.Await(StoryRun::Service<ScriptPlayer>().PreloadAndPlayAsync("Tour"));
     for (int step = 0; step < 5000 && !reader.Finished(); ++step) {
@@ -145,7 +151,7 @@ TEST(Resume, SavingAtEveryStepAndResumingInANewRunEndsAsPlayingStraightThrough) 
         SCOPED_TRACE(fmt::format("saved at step {} ({})", at, straight.moments[at].key));
         auto preferences = StoryTesting::NewPreferences();
         {
-            StoryRun first(preferences, {{"Tour", Tour}});
+            StoryRun first(preferences, {{"Tour", Tour}}, {}, WaitForTheChoicesToFade);
             Reader reader(first);
             first.Await(StoryRun::Service<ScriptPlayer>().PreloadAndPlayAsync("Tour"));
             std::size_t moment = 0;
@@ -162,7 +168,7 @@ TEST(Resume, SavingAtEveryStepAndResumingInANewRunEndsAsPlayingStraightThrough) 
             ASSERT_EQ(reader.Moment(), straight.moments[at].key);
             StoryRun::Service<StateManager>().SaveGame("Tour");
         }
-        StoryRun second(preferences, {{"Tour", Tour}});
+        StoryRun second(preferences, {{"Tour", Tour}}, {}, WaitForTheChoicesToFade);
         Reader reader(second);
         second.Await(StoryRun::Service<StateManager>().LoadGameAsync("Tour"));
         reader.ReadToEnd();

@@ -62,6 +62,11 @@ TEST(Script, ReadsEveryKindOfLine) {
     EXPECT_EQ(script->Line(7).blockEnd, 9);
     EXPECT_EQ(script->Line(11).command->name, "stop");
 
+    auto aliased =
+        ParseScript("Aliased", "@character Tom pose:sad position:0.2\n@SET a=1\n")->CreateCommand(0);
+    EXPECT_EQ(dynamic_cast<Commands::ModifyCharacter&>(*aliased).Appearance.Value(), "sad");
+    EXPECT_EQ(dynamic_cast<Commands::ModifyCharacter&>(*aliased).Position.Value(), std::vector<float>{0.2f});
+
     auto made = script->CreateCommand(3);
     auto& modify = dynamic_cast<Commands::ModifyCharacter&>(*made);
     EXPECT_EQ(modify.Appearance.Value(), "smile");

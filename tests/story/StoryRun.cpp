@@ -31,7 +31,24 @@ void CopySound(const std::string& built, const std::filesystem::path& to) {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
-class TestProvider final : public Story::ProjectConfigurationProvider {};
+/// Adjusts what the project's provider hands out, as a game's provider does: the narrator is
+/// added to the characters whenever their configuration is asked for.
+class TestProvider final : public Story::ProjectConfigurationProvider {
+public:
+    using ProjectConfigurationProvider::GetConfiguration;
+    Story::Configuration& GetConfiguration(std::type_index type) override {
+        auto& configuration = ProjectConfigurationProvider::GetConfiguration(type);
+        if (type == typeid(Story::CharactersConfiguration)) {
+            auto& narrator =
+                dynamic_cast<Story::CharactersConfiguration&>(configuration).metadata["Narrator"];
+            narrator.implementation = "Story::NarratorCharacter";
+            narrator.displayName = "The Narrator";
+            narrator.useCharacterColor = true;
+            narrator.messageColor = {0, 1, 1, 1};
+        }
+        return configuration;
+    }
+};
 
 } // namespace
 
@@ -96,11 +113,6 @@ StoryRun::StoryRun(std::shared_ptr<Engine::Preferences> preferences, const Scrip
             {fmt::format("hair/hairstyle_{}", hair), fmt::format("Heroine/hairstyle_{}", hair)});
     maren.defaultLayers = {"person/race_0>", "person/race_0/emotions>smile", "person/race_1/emotions>smile",
                            "hair>hairstyle_0"};
-    auto& narrator = characters.metadata["Narrator"];
-    narrator.implementation = "Story::NarratorCharacter";
-    narrator.displayName = "The Narrator";
-    narrator.useCharacterColor = true;
-    narrator.messageColor = {0, 1, 1, 1};
     auto& ui = provider->GetConfiguration<Story::UIConfiguration>();
     ui.customUI.push_back({"Notice", [](Engine::Object& parent) -> Engine::Object& {
                                auto& notice = parent.AddChild("Notice");

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/startup/GameLifeCycle.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -272,6 +273,8 @@ json Driver::State() {
         }
         if (auto& cloud = OnlineServices::Current().cloud) state["profile"] = cloud->Profile();
         state["events"] = std::exchange(events, json::array());
+        auto& audio = run->GetAudio();
+        state["music"] = audio.IsMusicPlaying() ? json(audio.CurrentMusic()) : json(nullptr);
     }
     state["texts"] = texts;
     state["controls"] = controls;

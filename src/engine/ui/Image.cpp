@@ -38,6 +38,24 @@ void Image::SetPreserveAspect(bool value) {
     Changed();
 }
 
+void Image::SetCover(bool value) {
+    cover = value;
+    Changed();
+}
+
+Rect Image::CoveredSource(glm::vec2 size) const {
+    Rect source = sprite->source;
+    if (size.x <= 0 || size.y <= 0 || source.height <= 0) return source;
+    float rectAspect = size.x / size.y;
+    float spriteAspect = source.width / source.height;
+    if (spriteAspect > rectAspect) {
+        float width = source.height * rectAspect;
+        return {source.x + (source.width - width) / 2, source.y, width, source.height};
+    }
+    float height = source.width / rectAspect;
+    return {source.x, source.y + (source.height - height) / 2, source.width, height};
+}
+
 void Image::SetBorderScale(float value) {
     borderScale = value;
     Changed();
@@ -95,6 +113,11 @@ void Quad(DrawContext& context, const Sprite* sprite, Rect area, Rect pixels, gl
 } // namespace
 
 void Image::DrawSimple(DrawContext& context, glm::vec4 tint) {
+    if (cover && sprite) {
+        Quad(context, sprite.get(), {0, 0, context.size.x, context.size.y}, CoveredSource(context.size),
+             tint);
+        return;
+    }
     Rect source = sprite ? sprite->source : Rect{0, 0, 1, 1};
     Quad(context, sprite.get(), Fitted(context.size), source, tint);
 }

@@ -34,6 +34,10 @@ public:
     void SetFillAmount(float value);
     bool PreserveAspect() const { return preserveAspect; }
     void SetPreserveAspect(bool value);
+    /// Fills the whole rectangle keeping the picture's shape, cutting off what overflows (a
+    /// backdrop in a window of another shape).
+    bool Cover() const { return cover; }
+    void SetCover(bool value);
     /// How many canvas units a pixel of a nine-slice border covers.
     void SetBorderScale(float value);
 
@@ -49,12 +53,15 @@ private:
     void DrawSliced(DrawContext& context, glm::vec4 tint);
     void DrawFilled(DrawContext& context, glm::vec4 tint);
     Rect Fitted(glm::vec2 size) const;
+    /// The part of the sprite that a covering picture shows in a rectangle of this size.
+    Rect CoveredSource(glm::vec2 size) const;
 
     std::shared_ptr<Sprite> sprite;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;
     bool preserveAspect = false;
+    bool cover = false;
     float borderScale = 1;
 };
 

@@ -76,7 +76,7 @@ std::string WithLineBreaks(std::string text) {
 
 } // namespace
 
-void TSVReader::OnEnable() {}
+void TSVReader::Start() { Engine::World::Current().KeepAcrossLoads(Owner()); }
 
 void TSVReader::Parse(const std::string& text, const std::string& language,
                       std::map<std::string, std::string>& dictionary) {
@@ -102,7 +102,10 @@ void TSVReader::Read(const std::string& language, std::map<std::string, std::str
     Parse(tsvFile, language, dictionary);
 }
 
-void Localization::Create() { AutoCleanupSingleton::Create(); }
+void Localization::Create() {
+    AutoCleanupSingleton::Create();
+    Engine::World::Current().KeepAcrossLoads(Owner());
+}
 
 Engine::Event<>& Localization::OnLanguageChange() { return State().onLanguageChange; }
 

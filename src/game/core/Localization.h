@@ -35,7 +35,7 @@ public:
                       std::map<std::string, std::string>& dictionary);
 
 private:
-    void OnEnable() override;
+    void Start() override;
 };
 
 /// The one way to the texts the player sees: the table of the current language, by key.

@@ -125,3 +125,18 @@ Engine::Task<> Player::SetCountry() {
 }
 
 } // namespace Verelta
+
+namespace Verelta {
+
+std::shared_ptr<Engine::Sprite> Poster::Get(Engine::SystemLanguage language) const {
+    auto found = localizedTitles.find(language);
+    if (found == localizedTitles.end())
+        throw Engine::PreconditionError(
+            fmt::format("Poster has no entry for {}", Engine::LanguageName(language)));
+    if (!found->second)
+        throw Engine::Error(fmt::format("Запрашиваемое изображения для языка {0} не найдено",
+                                        Engine::LanguageName(language)));
+    return found->second;
+}
+
+} // namespace Verelta

@@ -2,7 +2,12 @@
 
 #include "game/core/Singleton.h"
 
+#include "engine/assets/Assets.h"
+#include "engine/base/SystemLanguage.h"
 #include "engine/tasks/Task.h"
+
+#include <map>
+#include <memory>
 
 #include <optional>
 #include <string>
@@ -62,6 +67,22 @@ private:
 
     std::optional<std::string> country;
     int gamesPlayed = 0;
+};
+
+} // namespace Verelta
+
+namespace Verelta {
+
+/// A picture per language.
+class Poster final : public Engine::Component {
+public:
+    /// A setting nothing reads.
+    std::shared_ptr<Engine::Sprite> posterBase;
+    std::map<Engine::SystemLanguage, std::shared_ptr<Engine::Sprite>> localizedTitles{
+        {Engine::SystemLanguage::Russian, nullptr}, {Engine::SystemLanguage::English, nullptr}};
+
+    /// The picture of the language; raises when it has none.
+    std::shared_ptr<Engine::Sprite> Get(Engine::SystemLanguage language) const;
 };
 
 } // namespace Verelta

@@ -3,6 +3,7 @@
 #include "services/accounts/Accounts.h"
 #include "services/adverts/Adverts.h"
 #include "services/cloud/Cloud.h"
+#include "services/updates/Updates.h"
 
 #include <memory>
 
@@ -15,6 +16,7 @@ struct OnlineServices {
     std::unique_ptr<Services::ICloud> cloud;
     std::unique_ptr<Services::IAccounts> accounts;
     std::unique_ptr<Services::IAdverts> adverts;
+    std::unique_ptr<Services::IUpdates> updates;
 
     /// The run's services; they end with its world, after every scene.
     static OnlineServices& Current();

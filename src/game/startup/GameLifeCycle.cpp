@@ -24,6 +24,16 @@ void SaveStep(const char* what, const std::function<void()>& step) {
     }
 }
 
+/// A step that saves one singleton; a missing singleton is a failed step like any other.
+template <typename T>
+void SaveStep(const char* what, void (T::*save)()) {
+    SaveStep(what, [save] {
+        auto* instance = T::Instance();
+        if (!instance) throw Engine::Error(fmt::format("there is no {}", Engine::ShortTypeName<T>()));
+        (instance->*save)();
+    });
+}
+
 } // namespace
 
 void GameLifeCycle::Create() {
@@ -67,9 +77,9 @@ void GameLifeCycle::GameExit() {
 
 void GameLifeCycle::Save() {
     Engine::Log::Info("LifeCycle: Save");
-    SaveStep("the wallet", [] { Wallet::Instance()->Save(); });
-    SaveStep("the offline stamp", [] { SaveLoadData::Instance()->SaveOnQuit(); });
-    SaveStep("the analytics", [] { Analytics::AnalyticsFramework::Instance()->Save(); });
+    SaveStep("the wallet", &Wallet::Save);
+    SaveStep("the offline stamp", &SaveLoadData::SaveOnQuit);
+    SaveStep("the analytics", &Analytics::AnalyticsFramework::Save);
 }
 
 namespace ObjectUtils {

@@ -19,7 +19,7 @@ Engine::Task<> LoadingMenu::Load(LoadingQueue loadingOperations, Engine::Cancell
         }
     }
     canvas->SetEnabled(false);
-    GameLifeCycle::Instance()->SetState(GameLifeCycle::GameState::Lobby);
+    if (auto* lifeCycle = GameLifeCycle::Instance()) lifeCycle->SetState(GameLifeCycle::GameState::Lobby);
 }
 
 void LoadingMenu::Update() {

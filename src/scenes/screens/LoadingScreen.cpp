@@ -12,16 +12,15 @@ using namespace Widgets;
 
 Engine::Object& BuildLoadingScreen(Engine::Object& parent) {
     auto& screen = Layer(parent, "LoadingMenu", Theme::Layers::LoadingScreens);
-    auto& background = Picture(screen, "background", "Backgrounds/Loading", Fill());
-    background.SetPreserveAspect(false);
+    auto& background = Backdrop(screen, "background", "Backgrounds/Loading");
     background.SetRaycastTarget(true); // the loading screen takes every touch
 
     auto& title = Text(screen, "title", TextStyle{Theme::TitleFont, 150, Theme::Cream},
-                       Bottom(220, 450, Theme::Margin), "Verelta");
+                       At({0.5f, 1}, {1000, 220}, {0, -450}), "Verelta");
     title.SetVerticalGradient(Engine::Label::Gradient{Theme::GoldLight, Theme::GoldDeep});
-    Picture(screen, "divider", "UI/divider", Bottom(40, 420, 240), true);
+    Picture(screen, "divider", "UI/divider", At({0.5f, 1}, {600, 40}, {0, -420}), true);
 
-    auto& bar = Node(screen, "progressFill", Bottom(28, 320, 180));
+    auto& bar = Node(screen, "progressFill", At({0.5f, 1}, {720, 28}, {0, -320}));
     auto& track = bar.Add<Engine::Image>();
     track.SetSpriteKey("UI/progress_track");
     track.SetType(Engine::Image::Type::Sliced);
@@ -37,7 +36,7 @@ Engine::Object& BuildLoadingScreen(Engine::Object& parent) {
     auto& menu = screen.Add<LoadingMenu>();
     menu.canvas = screen.Get<Engine::Canvas>();
     menu.progressFill = &slider;
-    menu.progressText = &Text(screen, "progressText", Caption, Bottom(60, 240, Theme::Margin));
+    menu.progressText = &Text(screen, "progressText", Caption, At({0.5f, 1}, {1000, 60}, {0, -240}));
     menu.barSpeed = 1.5f;
     return screen;
 }

@@ -16,3 +16,15 @@ Engine::Task<AppUpdateResult> EmbeddedUpdates::GetAppUpdateInfo() {
 }
 
 } // namespace Services
+
+namespace Services {
+
+Engine::Task<> EmbeddedUpdates::StartUpdate(AppUpdateInfo info, AppUpdateOptions options) {
+    co_await Reply(faults.Latency(), [] { return true; });
+    if (faults.On(Fault::Network))
+        throw Engine::Error("The update service cannot be reached: there is no network");
+    if (!info.IsUpdateTypeAllowed(options) || !settings.updateAvailable)
+        throw Engine::Error("No update is offered that could be installed this way");
+}
+
+} // namespace Services

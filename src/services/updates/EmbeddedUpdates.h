@@ -18,6 +18,9 @@ public:
     EmbeddedUpdates(const Faults& faults, UpdateSettings settings) : faults(faults), settings(settings) {}
 
     Engine::Task<AppUpdateResult> GetAppUpdateInfo() override;
+    /// There is nothing to install on this machine: it answers after the latency, and refuses an
+    /// update that its settings do not offer.
+    Engine::Task<> StartUpdate(AppUpdateInfo info, AppUpdateOptions options) override;
 
 private:
     const Faults& faults;

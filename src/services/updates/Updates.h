@@ -6,7 +6,7 @@
 namespace Services {
 
 enum class UpdateAvailability { UpdateNotAvailable, UpdateAvailable };
-enum class UpdateError { NoError, NetworkError };
+enum class UpdateError { NoError, NetworkError, ErrorUnknown };
 
 /// How an update would be installed: at once, over the game, or not.
 struct AppUpdateOptions {
@@ -39,6 +39,8 @@ struct AppUpdateResult {
 class IUpdates : public Engine::Referable {
 public:
     virtual Engine::Task<AppUpdateResult> GetAppUpdateInfo() = 0;
+    /// Starts installing the update described; completes when the store's start operation does.
+    virtual Engine::Task<> StartUpdate(AppUpdateInfo info, AppUpdateOptions options) = 0;
 };
 
 } // namespace Services

@@ -258,7 +258,7 @@ Engine::Task<> ActorManagerBase::LoadServiceStateAsync(GameStateMap& map) {
             throw ScriptError(fmt::format("an actor of {} is damaged: {}", rootName, error.what()));
         }
         savedStates[state->id] = state;
-        co_await AddActorBaseAsync(state->id, state);
+        co_await RestoreActorAsync(state->id, state);
     }
 }
 

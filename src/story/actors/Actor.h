@@ -166,6 +166,8 @@ protected:
     IActor* FindActor(const std::string& id) const;
     /// A new state record of the manager's kind.
     virtual std::shared_ptr<ActorState> CreateState() const { return std::make_shared<ActorState>(); }
+    /// Makes an actor of a loaded game through the manager's own actor creation.
+    virtual Engine::Task<> RestoreActorAsync(std::string id, std::shared_ptr<ActorState> state) = 0;
     virtual std::string DefaultImplementation() const = 0;
     /// The saved state of actors restored by the last load, by id.
     std::map<std::string, std::shared_ptr<ActorState>> savedStates;
@@ -208,6 +210,9 @@ public:
 
 protected:
     std::shared_ptr<ActorState> CreateState() const override { return std::make_shared<TState>(); }
+    Engine::Task<> RestoreActorAsync(std::string id, std::shared_ptr<ActorState> state) override {
+        co_await AddActorAsync(std::move(id), std::dynamic_pointer_cast<TState>(state));
+    }
 
 private:
     static TActor* Checked(IActor* actor) {

@@ -80,7 +80,6 @@ public:
     TextPrinterManager();
     TextPrintersConfiguration& Configuration() const { return configuration; }
     const std::string& DefaultPrinterId() const { return defaultPrinterId; }
-    void SetDefaultPrinter(std::string id) { defaultPrinterId = std::move(id); }
     Engine::Task<> InitializeServiceAsync() override;
 
 protected:

@@ -232,7 +232,7 @@ Engine::Task<> ModifyBackground::ExecuteAsync(Engine::CancellationToken asyncTok
 }
 
 namespace {
-Engine::Task<> ChangeActors(const std::vector<std::string>& ids, bool visible, float duration,
+Engine::Task<> ChangeActors(std::vector<std::string> ids, bool visible, float duration,
                             Engine::CancellationToken token) {
     std::vector<Engine::Task<>> changes;
     for (auto& id : ids) {
@@ -245,7 +245,7 @@ Engine::Task<> ChangeActors(const std::vector<std::string>& ids, bool visible, f
     co_await All(std::move(changes));
 }
 
-Engine::Task<> ChangeViews(const std::vector<std::string>& names, bool visible, float duration,
+Engine::Task<> ChangeViews(std::vector<std::string> names, bool visible, float duration,
                            Engine::CancellationToken token) {
     std::vector<Engine::Task<>> changes;
     for (auto& name : names)
@@ -335,7 +335,7 @@ ChoiceState AddChoice::BuildChoiceState(int price, bool isUnlocked, std::string 
     std::optional<glm::vec2> position;
     if (ButtonPosition.HasValue()) {
         auto& values = ButtonPosition.Value();
-        position = glm::vec2(values.size() > 0 ? values[0] : 0, values.size() > 1 ? values[1] : 0);
+        position = glm::vec2(!values.empty() ? values[0] : 0, values.size() > 1 ? values[1] : 0);
     }
     bool autoPlay = AutoPlay.Value() && !GotoPath.HasValue() && !GosubPath.HasValue();
     return ChoiceState(ChoiceSummary.Value(), ButtonPath.Value(), position, ComposeOnSelectScript(), autoPlay,

@@ -39,7 +39,8 @@ NamedString NamedString::Parse(std::string_view text) {
 
 std::string CommandSpot::Location() const {
     if (!FromScript()) return scriptName.empty() ? std::string("code") : scriptName;
-    return fmt::format("{}.story:{}", scriptName, lineNumber);
+    return inFile ? fmt::format("{}.story:{}", scriptName, lineNumber)
+                  : fmt::format("{}:{}", scriptName, lineNumber);
 }
 
 ParameterBase::ParameterBase(Command& owner, std::string_view name) : name(name) {

@@ -190,6 +190,8 @@ struct CommandSpot {
     std::string scriptName;
     int lineIndex = -1; ///< among the script's lines, from 0
     int lineNumber = 0; ///< in the file, from 1
+    /// A script made in code (a transient one) has no file: its place is its name and line.
+    bool inFile = true;
 
     bool FromScript() const { return lineIndex >= 0; }
     std::string Location() const;

@@ -22,7 +22,31 @@ std::shared_ptr<Script> ScriptManager::LoadScript(const std::string& name) {
     if (!Engine::Assets::Current().Exists(key))
         throw ScriptError(fmt::format("There is no script \"{}\" ({} is missing)", name, key));
     auto script = ParseScript(name, Engine::Assets::Current().ReadText(key));
+    // Kept before its jumps are followed, so that scripts that jump into each other load once.
     scripts[name] = script;
+    std::vector<std::string> faults;
+    for (auto& target : script->ExternalTargets()) {
+        auto place = fmt::format("{}.story:{}", name, target.lineNumber);
+        if (!ScriptExists(target.script)) {
+            faults.push_back(fmt::format("{}: there is no script \"{}\"", place, target.script));
+            continue;
+        }
+        try {
+            auto other = LoadScript(target.script);
+            if (!target.label.empty() && other->FindLabel(target.label) < 0)
+                faults.push_back(
+                    fmt::format("{}: no label \"{}\" in {}", place, target.label, target.script));
+        } catch (const ScriptError& error) {
+            faults.push_back(fmt::format("{}: {} cannot be read:\n{}", place, target.script, error.what()));
+        }
+    }
+    if (!faults.empty()) {
+        scripts.erase(name);
+        std::string message;
+        for (auto& fault : faults)
+            message += (message.empty() ? "" : "\n") + fault;
+        throw ScriptError(message);
+    }
     return script;
 }
 
@@ -243,7 +267,6 @@ void ScriptPlayer::StartMain(std::shared_ptr<Script> played, int index) {
     playedIndex = index;
     playing = true;
     waiting = false;
-    OnPlay.Raise(*script);
     tasks.Add(RunMain(generation, played, index));
 }
 
@@ -253,10 +276,8 @@ void ScriptPlayer::EndMain(bool cancel) {
         mainCancel.Cancel();
         mainCancel = Engine::CancellationSource();
     }
-    bool was = playing;
     playing = false;
     waiting = false;
-    if (was && script) OnStop.Raise(*script);
 }
 
 bool ScriptPlayer::CheckLoop(const CommandSpot& spot) {
@@ -339,7 +360,6 @@ Engine::Task<> ScriptPlayer::ExecuteCommand(std::unique_ptr<Command> command, Pl
         } catch (const std::exception& error) {
             Engine::Log::Error("{}: {}", owned->Spot().Location(), error.what());
         }
-        self->OnCommandExecutionFinish.Raise(*owned);
     };
     if (command->ShouldWait()) {
         co_await run(std::move(command), this, token);
@@ -383,7 +403,7 @@ Engine::Task<> ScriptPlayer::RunTransient(std::shared_ptr<TransientRun> run, int
             ++run->index;
             continue;
         }
-        if (!CheckLoop({run->name, run->index, line.lineNumber})) {
+        if (!CheckLoop({run->name, run->index, line.lineNumber, false})) {
             Stop();
             throw Engine::CancelledError();
         }

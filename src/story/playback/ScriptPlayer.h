@@ -58,10 +58,8 @@ public:
     ~ScriptPlayer() override;
 
     Engine::Event<float> OnPreloadProgress;
-    Engine::Event<const Script&> OnPlay;
-    Engine::Event<const Script&> OnStop;
+    /// Raised as each command of a script starts.
     Engine::Event<Command&> OnCommandExecutionStart;
-    Engine::Event<Command&> OnCommandExecutionFinish;
 
     bool Playing() const { return playing; }
     /// The main script, or none before anything was played.

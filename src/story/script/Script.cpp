@@ -89,7 +89,7 @@ std::unique_ptr<Command> Script::CreateCommand(int lineIndex) const {
         for (auto& written : line.parameters)
             command->FindParameter(written.name)->Assign(written.text, written.quoted, name);
     }
-    command->SetSpot({name, lineIndex, line.lineNumber});
+    command->SetSpot({name, lineIndex, line.lineNumber, !transient});
     return command;
 }
 
@@ -110,7 +110,9 @@ std::vector<std::string> Script::LocalizableTexts() const {
 
 namespace {
 
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -216,9 +218,12 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, con
                                     bool transient) {
     auto script = std::make_shared<Script>();
     script->name = std::move(name);
+    script->transient = transient;
     std::vector<std::string> faults;
     auto fault = [&](int lineNumber, const std::string& what) {
-        faults.push_back(fmt::format("{}.story:{}: {}", script->name, lineNumber, what));
+        auto place = transient ? fmt::format("{}:{}", script->name, lineNumber)
+                               : fmt::format("{}.story:{}", script->name, lineNumber);
+        faults.push_back(place + ": " + what);
     };
     struct Block {
         int lastBranch;
@@ -236,6 +241,9 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, con
     int lineNumber = 0;
     int currentLabel = -1;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") start = 3; // a byte-order mark
+    auto lineCount = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    script->lines.reserve(lineCount);
+    script->labelOfLine.reserve(lineCount);
     while (start < text.size()) {
         auto end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
@@ -305,6 +313,9 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, con
                                 bool local = named.name.empty() || named.name == script->name;
                                 if (local && !(transient && named.name.empty()))
                                     targets.push_back({lineNumber, named.value.value_or("")});
+                                if (!local)
+                                    script->externalTargets.push_back(
+                                        {lineNumber, named.name, named.value.value_or("")});
                             }
                         } catch (const ScriptError& error) {
                             fault(lineNumber, fmt::format("@{} {}: {}", line.command->name,

@@ -64,6 +64,14 @@ public:
     /// Every English text that the script shows (text lines and localisable parameters).
     std::vector<std::string> LocalizableTexts() const;
 
+    /// A jump to a label of another script, checked when the scripts are loaded together.
+    struct ExternalTarget {
+        int lineNumber;
+        std::string script;
+        std::string label;
+    };
+    const std::vector<ExternalTarget>& ExternalTargets() const { return externalTargets; }
+
 private:
     friend std::shared_ptr<Script> ParseScript(std::string name, std::string_view text,
                                                const CommandRegistry& registry, bool transient);
@@ -72,6 +80,8 @@ private:
     std::unordered_map<std::string, int> labels;
     std::vector<int> labelOfLine; // the index in `labelLines` of the label above each line, or -1
     std::vector<int> labelLines;
+    std::vector<ExternalTarget> externalTargets;
+    bool transient = false;
 };
 
 /// Reads a script. Every fault of the file (syntax, an unknown command or parameter, a missing

@@ -64,8 +64,6 @@ Configuration& ProjectConfigurationProvider::GetConfiguration(std::type_index ty
         configuration = std::make_unique<UIConfiguration>();
     else if (type == typeid(AudioConfiguration))
         configuration = std::make_unique<AudioConfiguration>();
-    else if (type == typeid(CameraConfiguration))
-        configuration = std::make_unique<CameraConfiguration>();
     else
         throw Engine::PreconditionError(fmt::format("No configuration of type {}", type.name()));
     auto& reference = *configuration;

@@ -2,7 +2,6 @@
 
 #include "engine/scene/World.h"
 
-#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <map>
 #include <memory>
@@ -119,11 +118,6 @@ struct UIConfiguration : Configuration {
 
 struct AudioConfiguration : Configuration {
     std::string audioFolder = "audio";
-    float defaultFadeDuration = 0.35f;
-};
-
-struct CameraConfiguration : Configuration {
-    glm::vec2 referenceResolution{1080, 1920};
 };
 
 /// Hands out the configurations of a run. The project's provider makes each with its defaults; a

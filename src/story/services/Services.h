@@ -95,7 +95,6 @@ public:
 
     const std::string& SelectedLocale() const { return selected; }
     bool IsSourceLocaleSelected() const { return selected == configuration.sourceLocale; }
-    const std::vector<std::string>& AvailableLocales() const { return configuration.locales; }
     /// Raises PreconditionError for a locale the configuration lacks.
     Engine::Task<> SelectLocaleAsync(std::string locale);
     /// A script's English text in the selected locale; the English one, with a warning, when the
@@ -126,7 +125,6 @@ public:
     void Continue();
     /// Completes at the next tap that advances; not the one being handled now.
     Engine::Task<> WaitForContinueAsync(Engine::CancellationToken token = {});
-    std::uint64_t ContinueCount() const { return taps; }
 
     void ResetService() override { processInput = true; }
     void SaveServiceState(GameStateMap& map) override { map.SetState(GameState{processInput}); }

@@ -154,7 +154,11 @@ void StoryEngine::DestroyServices() {
 }
 
 StoryEngine::~StoryEngine() {
-    if (current == this) current = nullptr;
+    // A run that is killed drops its objects without a callback: the engine is gone all the same.
+    if (current == this) {
+        current = nullptr;
+        building = false;
+    }
 }
 
 void StoryEngine::OnDestroy() {

@@ -50,7 +50,6 @@ public:
     static constexpr int InterfaceSortOrder = -200;
     static constexpr int ViewsSortOrder = -150;
 
-    /// A run that ends with no callback at all (a killed one) leaves no engine behind for the next.
     ~StoryEngine() override;
 
     /// Builds the engine and its services and initialises them in priority order. The engine counts

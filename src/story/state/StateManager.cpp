@@ -140,16 +140,19 @@ GameStateMap StateManager::CaptureGameState(bool withRollback) {
 }
 
 void StateManager::SaveGame(const std::string& slotId) {
-    OnGameSaveStarted.Raise();
     gameSlots->Save(slotId, CaptureGameState());
     SaveGlobal();
-    OnGameSaveFinished.Raise();
 }
 
 void StateManager::SaveGlobal() {
     GlobalStateMap map;
     SaveAllServicesToState(map);
+    // Each durable write costs its own sync of the disk: a global state that did not change since it
+    // was last written or read is not written again.
+    auto json = map.ToJson();
+    if (json == lastGlobal && globalSlots->SaveSlotExists(configuration.defaultGlobalSlotId)) return;
     globalSlots->Save(configuration.defaultGlobalSlotId, map);
+    lastGlobal = std::move(json);
 }
 
 Engine::Task<> StateManager::LoadGlobalAsync() {
@@ -164,6 +167,7 @@ Engine::Task<> StateManager::LoadGlobalAsync() {
     for (auto& service : StoryEngine::Current().Services())
         if (auto* stateful = dynamic_cast<IStatefulService<GlobalStateMap>*>(service.get()))
             co_await stateful->LoadServiceStateAsync(map);
+    lastGlobal = map.ToJson();
 }
 
 Engine::Task<> StateManager::LoadAllServicesFromState(GameStateMap& map) {
@@ -182,7 +186,6 @@ Engine::Task<> StateManager::LoadAllServicesFromState(GameStateMap& map) {
 }
 
 Engine::Task<> StateManager::LoadGameAsync(std::string slotId) {
-    OnGameLoadStarted.Raise();
     loading = true;
     struct Done {
         bool& flag;
@@ -235,7 +238,6 @@ Engine::Task<> StateManager::RestoreGameAsync(GameStateMap map) {
 
 Engine::Task<> StateManager::ResetStateAsync(std::vector<ServiceFilter> exclude,
                                              std::vector<std::function<Engine::Task<>()>> tasks) {
-    OnResetStarted.Raise();
     // The player stops first, so that nothing it runs touches what the others reset.
     std::vector<IEngineService*> ordered;
     for (auto& service : StoryEngine::Current().Services())
@@ -249,7 +251,6 @@ Engine::Task<> StateManager::ResetStateAsync(std::vector<ServiceFilter> exclude,
     }
     for (auto& task : tasks)
         co_await task();
-    OnResetFinished.Raise();
 }
 
 void StateManager::PushRollbackSnapshot() {
@@ -262,7 +263,6 @@ Engine::Task<bool> StateManager::RollbackAsync(std::function<bool(const GameStat
     if (!snapshot) co_return false;
     OnRollbackStarted.Raise();
     co_await RestoreGameAsync(std::move(*snapshot));
-    OnRollbackFinished.Raise();
     co_return true;
 }
 

@@ -88,15 +88,10 @@ class StateManager : public IEngineService {
 public:
     StateManager();
 
-    Engine::Event<> OnGameLoadStarted;
     /// Announced when a loaded game has been restored, before its playback resumes.
     Engine::Event<> OnGameLoadFinished;
-    Engine::Event<> OnGameSaveStarted;
-    Engine::Event<> OnGameSaveFinished;
-    Engine::Event<> OnResetStarted;
-    Engine::Event<> OnResetFinished;
+    /// Announced before a rollback restores its snapshot.
     Engine::Event<> OnRollbackStarted;
-    Engine::Event<> OnRollbackFinished;
 
     const StateConfiguration& Configuration() const { return configuration; }
     ISaveSlotManager<GameStateMap>& GameSlotManager() { return *gameSlots; }
@@ -147,6 +142,7 @@ private:
     std::unique_ptr<ISaveSlotManager<GlobalStateMap>> globalSlots;
     StateRollbackStack rollback;
     std::map<int, SerializeTask> serializeTasks;
+    nlohmann::json lastGlobal;
     int nextTask = 1;
     bool loading = false;
     bool restoring = false;

@@ -41,10 +41,6 @@ public:
     bool HasState(const std::string& instanceId = "") const {
         return records.contains(Key<T>(instanceId));
     }
-    template <typename T>
-    void RemoveState(const std::string& instanceId = "") {
-        records.erase(Key<T>(instanceId));
-    }
 
     std::map<std::string, nlohmann::json> records;
 

@@ -1,0 +1,107 @@
+#include "Deployer.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+/// A working folder with DeployScripts, and a stand-in `npm` first on the PATH that writes down
+/// each call (its folder and arguments), prints its arguments, and fails where it is told to.
+struct StandIn : ::testing::Test {
+    std::filesystem::path root;
+    std::filesystem::path previousFolder = std::filesystem::current_path();
+    std::string previousPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+
+    void SetUp() override {
+        std::random_device random;
+        root = std::filesystem::temp_directory_path() / ("verelta-bundles-" + std::to_string(random()));
+        std::filesystem::create_directories(root / "bin");
+        std::filesystem::create_directories(root / "DeployScripts");
+        std::ofstream npm(root / "bin" / "npm");
+        npm << "#!/bin/sh\n"
+               "echo \"$(pwd) $*\" >> \""
+            << (root / "calls").string()
+            << "\"\n"
+               "echo \"npm says: $*\"\n"
+               "[ \"$1\" = \"$FAIL_STEP\" ] && exit 3\n"
+               "exit 0\n";
+        npm.close();
+        chmod((root / "bin" / "npm").c_str(), 0755);
+        setenv("PATH", ((root / "bin").string() + ":" + previousPath).c_str(), 1);
+        std::filesystem::current_path(root);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previousFolder);
+        setenv("PATH", previousPath.c_str(), 1);
+        unsetenv("FAIL_STEP");
+        std::filesystem::remove_all(root);
+    }
+    std::vector<std::string> Calls() {
+        std::vector<std::string> calls;
+        std::ifstream file(root / "calls");
+        for (std::string line; std::getline(file, line);)
+            calls.push_back(line);
+        return calls;
+    }
+};
+
+Bundles::DigitalOceanBundleDeployer Deployer() {
+    return {"KEY123", "SECRET456", "bundles", "https://ams3.example"};
+}
+
+} // namespace
+
+TEST_F(StandIn, InstallsThenStartsWithTheFourValuesAndShowsNeitherSecret) {
+    testing::internal::CaptureStdout();
+    Deployer().DeployBundle();
+    std::string output = testing::internal::GetCapturedStdout();
+    std::string folder = (root / "DeployScripts").string();
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{folder + " install",
+                                        folder + " start bucket=bundles spaceKey=KEY123 "
+                                                 "spaceSecret=SECRET456 endpoint=https://ams3.example"}));
+    EXPECT_EQ(output.find("KEY123"), std::string::npos);
+    EXPECT_EQ(output.find("SECRET456"), std::string::npos);
+    EXPECT_NE(output.find("spaceKey=*** spaceSecret=***"), std::string::npos);
+}
+
+TEST_F(StandIn, AFailedStepRaisesAndStopsTheRest) {
+    setenv("FAIL_STEP", "install", 1);
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(Deployer().DeployBundle(), std::runtime_error);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Calls().size(), 1u);
+    setenv("FAIL_STEP", "start", 1);
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(Deployer().DeployBundle(), std::runtime_error);
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(StandIn, AProgramThatCannotStartRaises) {
+    setenv("PATH", "/nonexistent", 1);
+    EXPECT_THROW(Deployer().DeployBundle(), std::runtime_error);
+    std::filesystem::remove_all(root / "DeployScripts");
+    setenv("PATH", ((root / "bin").string() + ":" + previousPath).c_str(), 1);
+    EXPECT_THROW(Deployer().DeployBundle(), std::runtime_error); // no script folder
+}
+
+TEST_F(StandIn, TheKeyAndTheSecretComeOnlyFromTheEnvironment) {
+    {
+        std::ofstream settings(root / "settings.json");
+        settings << R"({"endpoint": "https://ams3.example", "bucket": "bundles"})";
+    }
+    unsetenv("VERELTA_SPACE_KEY");
+    unsetenv("VERELTA_SPACE_SECRET");
+    EXPECT_THROW(Bundles::BundlesConfig::Load(root / "settings.json"), std::runtime_error);
+    setenv("VERELTA_SPACE_KEY", "k", 1);
+    setenv("VERELTA_SPACE_SECRET", "s", 1);
+    auto config = Bundles::BundlesConfig::Load(root / "settings.json");
+    EXPECT_EQ(config.Bucket, "bundles");
+    EXPECT_EQ(config.SpaceKey, "k");
+    unsetenv("VERELTA_SPACE_KEY");
+    unsetenv("VERELTA_SPACE_SECRET");
+}
