@@ -184,8 +184,9 @@ bool Database::Superseded(const NoteId& id, std::uint64_t generation) const {
 void Database::Arrived(const NoteId& id, std::uint64_t generation) { Forget(id, generation); }
 
 void Database::Forget(const NoteId& id, std::uint64_t generation) {
+    // The latest change's number stays known: an earlier write still on its way must see that it
+    // was overtaken.
     if (Superseded(id, generation)) return;
-    latest.erase(id);
     try {
         Store().DeleteKey(NoteKey(id.first, id.second));
     } catch (const std::exception& error) {
