@@ -22,6 +22,7 @@ namespace Verelta::Testing {
 inline std::filesystem::path ContentWith(const std::filesystem::path& folder,
                                          const nlohmann::json& overrides) {
     std::filesystem::path built = VERELTA_CONTENT_DIR;
+    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "config");
     for (auto& entry : std::filesystem::directory_iterator(built))
         if (entry.path().filename() != "config")
@@ -66,6 +67,25 @@ public:
     }
 
     Drive::Driver driver;
+};
+
+/// The phones of a test: each a data folder under one root, all on one cloud file.
+struct Phones : ::testing::Test {
+    Engine::Testing::TempFolder root;
+    std::filesystem::path cloud = root.Path() / "cloud.sqlite";
+    std::filesystem::path content = ContentWith(root.Path() / "content", {});
+
+    Phone MakePhone(const std::string& name) { return Phone(root.Path() / name, cloud, content); }
+    /// A phone that starts from nothing: no data folder and no cloud yet.
+    Phone FreshPhone(const std::string& name) {
+        std::filesystem::remove_all(root.Path() / name);
+        std::filesystem::remove(cloud);
+        return MakePhone(name);
+    }
+    /// Uses content with these configuration fields from now on.
+    void UseContent(const nlohmann::json& overrides) {
+        content = ContentWith(root.Path() / "content", overrides);
+    }
 };
 
 } // namespace Verelta::Testing

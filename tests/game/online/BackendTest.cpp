@@ -11,13 +11,7 @@ using namespace Verelta::Testing;
 
 namespace {
 
-struct Backend : ::testing::Test {
-    Engine::Testing::TempFolder root;
-    std::filesystem::path cloud = root.Path() / "cloud.sqlite";
-    std::filesystem::path content = ContentWith(root.Path() / "content", {});
-
-    Phone MakePhone(const std::string& name) { return Phone(root.Path() / name, cloud, content); }
-
+struct Backend : Phones {
     static std::string NoticeText() {
         auto* notifications = NotificationService::Instance();
         return notifications->menu->IsShown() ? notifications->menu->descriptionText->Text() : "";

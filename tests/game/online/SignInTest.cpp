@@ -15,13 +15,7 @@ using namespace Verelta::Testing;
 
 namespace {
 
-struct SignIn : ::testing::Test {
-    Engine::Testing::TempFolder root;
-    std::filesystem::path cloud = root.Path() / "cloud.sqlite";
-    std::filesystem::path content = ContentWith(root.Path() / "content", {});
-
-    Phone MakePhone(const std::string& name) { return Phone(root.Path() / name, cloud, content); }
-
+struct SignIn : Phones {
     static BackendController& Backend() { return *BackendController::Instance(); }
     static Stars& StarsNow() { return Wallet::Instance()->Stars(); }
 

@@ -1,0 +1,141 @@
+#include "game/economy/Tickets.h"
+#include "game/Phone.h"
+#include "game/core/SaveKeys.h"
+#include "game/economy/Wallet.h"
+
+#include "engine/storage/Preferences.h"
+#include "engine/web/Web.h"
+
+#include <gtest/gtest.h>
+
+using namespace Verelta;
+using namespace Verelta::Testing;
+
+namespace {
+
+/// Tickets every 60 s up to 5, from 2, unless a test says otherwise.
+struct TicketsRun : Phones {
+    TicketsRun() { UseWallet(60); }
+    void UseWallet(int interval, nlohmann::json build = nlohmann::json::object()) {
+        UseContent({{"WalletConfig",
+                     {{"timeToAddTicketSec", interval},
+                      {"thresholdToRegenerateTickets", 5},
+                      {"initialTicketsCount", 2}}},
+                    {"BuildSettings", std::move(build)}});
+    }
+    std::filesystem::path Data() const { return root.Path() / "phone"; }
+
+    static Tickets& TheTickets() { return Wallet::Instance()->Tickets(); }
+    static int Count(Phone& phone) { return phone.State()["tickets"]; }
+    /// The Tickets that the events say came in.
+    static std::int64_t Income(const nlohmann::json& state) {
+        std::int64_t income = 0;
+        for (auto& event : state["events"])
+            if (event["name"] == "tickets_income") income += event["parameters"]["count"].get<std::int64_t>();
+        return income;
+    }
+};
+
+} // namespace
+
+TEST_F(TicketsRun, TicketsComeBackWhileTheGameRunsUpToTheThreshold) {
+    auto phone = MakePhone("phone");
+    EXPECT_EQ(phone.Launch()["tickets"], 2);
+    phone.Do("wait 59");
+    EXPECT_EQ(Count(phone), 2);
+    phone.Do("wait 2");
+    EXPECT_EQ(Count(phone), 3);
+    phone.Do("wait 120");
+    auto state = phone.State();
+    EXPECT_EQ(state["tickets"], 5);
+    EXPECT_EQ(Income(state), 2);
+    EXPECT_FALSE(TheTickets().IsRegenerating()) << "none come at the threshold";
+    phone.Do("wait 300");
+    EXPECT_EQ(Count(phone), 5);
+    // Spending one starts a full interval from then.
+    TheTickets().Add(-1);
+    phone.Do("wait 59");
+    EXPECT_EQ(Count(phone), 4);
+    phone.Do("wait 2");
+    EXPECT_EQ(Count(phone), 5);
+}
+
+TEST_F(TicketsRun, AfterASuspensionEachWholeIntervalThatPassedIsPaidOnceUpToTheThreshold) {
+    struct Case {
+        double seconds;
+        int after;     ///< Tickets at once after the suspension
+        double nextIn; ///< seconds to the next one then; 0: none comes
+    };
+    const Case cases[] = {{30, 2, 30}, {90, 3, 60}, {150, 4, 30}, {3600, 5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        auto phone = FreshPhone("phone");
+        phone.Launch();
+        phone.State();
+        phone.Do("pause");
+        phone.Do(fmt::format("wait {}", c.seconds));
+        phone.Do("resume");
+        phone.Do("wait 0.1");
+        auto state = phone.State();
+        EXPECT_EQ(state["tickets"], c.after);
+        EXPECT_EQ(Income(state), c.after - 2);
+        if (c.nextIn == 0) {
+            phone.Do("wait 120");
+            EXPECT_EQ(Count(phone), 5);
+            continue;
+        }
+        phone.Do(fmt::format("wait {}", c.nextIn - 1.5));
+        EXPECT_EQ(Count(phone), c.after);
+        phone.Do("wait 3");
+        EXPECT_EQ(Count(phone), c.after + 1);
+    }
+}
+
+TEST_F(TicketsRun, TheStartCatchesUpTheTicketsOfTheTimeTheGameWasClosed) {
+    // Every 600 s up to 5, from 2, with 200 s of the interval counted at the last save.
+    struct Case {
+        int dueSecondsAgo;
+        int atStart;
+        double nextIn; ///< 0: none comes
+    };
+    const Case cases[] = {
+        {1000, 5, 0},   // (1000 + 200) div 600 = 2 Tickets, and one for the interval that ran out
+        {300, 3, 600},  // (300 + 200) div 600 = 0, one for the interval; a new one starts then
+        {-100, 2, 100}, // the interval is still running: it goes on with the time it had left
+    };
+    UseWallet(600);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dueSecondsAgo);
+        auto phone = FreshPhone("phone");
+        phone.Launch();
+        phone.Do("quit");
+        {
+            Engine::Preferences preferences(Data());
+            auto due = Engine::DateTime::Now() - Engine::TimeSpan::FromSeconds(c.dueSecondsAgo);
+            preferences.SetString(SaveKeys::TicketsUpdateTime, due.ToInvariantString());
+            preferences.SetInt(Tickets::SecondsCountedKey, 200);
+        }
+        EXPECT_EQ(phone.Launch()["tickets"], c.atStart);
+        if (c.nextIn == 0) {
+            EXPECT_FALSE(TheTickets().IsRegenerating());
+            continue;
+        }
+        phone.Do(fmt::format("wait {}", c.nextIn - 2));
+        EXPECT_EQ(Count(phone), c.atStart);
+        phone.Do("wait 4");
+        EXPECT_EQ(Count(phone), c.atStart + 1);
+    }
+}
+
+TEST_F(TicketsRun, ATimeServiceThatAnswersWithAnErrorFallsBackToTheDeviceClock) {
+    UseWallet(60, {{"timeService", "local:broken-time"}});
+    auto phone = MakePhone("phone");
+    phone.Do("launch");
+    Engine::Application::Current().GetWeb().Handle(
+        "broken-time", [](const Engine::WebRequest&) { return Engine::WebResponse::Answer(500, "down"); });
+    EXPECT_EQ(phone.Settle()["tickets"], 2);
+    phone.Do("wait 61");
+    EXPECT_EQ(Count(phone), 3);
+    phone.Do("quit");
+    EXPECT_EQ(phone.Launch()["tickets"], 3) << "and the catch-up at the next start too";
+}
