@@ -8,6 +8,7 @@
 #include "game/novel/StoryConfig.h"
 #include "game/novel/StoryController.h"
 #include "game/novel/StoryVariables.h"
+#include "game/online/Analytics.h"
 #include "game/startup/GameLifeCycle.h"
 
 #include "engine/base/Log.h"
@@ -101,6 +102,7 @@ Engine::Task<> LobbyController::ExitStoryMode(bool finished) {
     ShowLobby();
     SaveChapterVariables();
     Engine::Forget(MusicController::Instance()->Stop());
+    if (auto* analytics = Analytics::AnalyticsFramework::Instance()) analytics->ExitedToMenu();
     busy = false;
 }
 

@@ -6,6 +6,7 @@
 #include "game/novel/StoryConfig.h"
 #include "game/novel/StoryController.h"
 #include "game/novel/StoryVariables.h"
+#include "game/online/Analytics.h"
 
 #include "engine/base/Log.h"
 
@@ -184,6 +185,7 @@ void StoryMenu::ClickPlay() {
     // The chapter is read now: after a restart or a finish the page's address would be an old one.
     storyData.chapter = StoryController::Instance()->Config().GetLastAvailableChapter(storyData.story);
     LobbyController::Instance()->Play(storyData, &CurrentStory());
+    Analytics::ClickedPlay();
 }
 
 bool StoryMenu::CanPlayThisStory() const {

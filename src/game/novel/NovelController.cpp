@@ -3,6 +3,8 @@
 #include "game/core/Localization.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SaveLoadData.h"
+#include "game/economy/Tickets.h"
+#include "game/economy/Wallet.h"
 #include "game/lobby/Dialogs.h"
 #include "game/novel/EngineServices.h"
 #include "game/novel/StoryConfig.h"
@@ -56,10 +58,17 @@ Engine::Task<StoryLoadingResult> NovelController::LoadFromSlot(StoryData, std::s
 }
 
 Engine::Task<StoryLoadingResult> NovelController::StartNewChapter(StoryData data) {
+    auto& tickets = Wallet::Instance()->Tickets();
+    if (tickets.Count() <= 0) {
+        NotificationService::Instance()->Notify("notification_ticketsNotEnough_text",
+                                                "notification_ticketsNotEnough_button", false, true, false);
+        co_return StoryLoadingResult::FailedOutOfTickets;
+    }
     Engine::Log::Info("Loading a new game");
     co_await scriptPlayer->PreloadAndPlayAsync(fmt::format("Story{0}", data.chapter), 0);
 
     // Charged only now: a script that fails to start costs nothing.
+    tickets.SetCount(tickets.Count() - 1);
     StoryController::Instance()->CurrentStory().SetIsChapterComplete(false);
     ResetChapterVariables(data);
     live = true;

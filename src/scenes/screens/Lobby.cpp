@@ -199,9 +199,10 @@ Navigation& BuildNavigation(Engine::Object& parent) {
 LobbyUI& BuildLobby(Engine::Object& parent, CarouselPreview*& carousel) {
     auto& layer = Layer(parent, "LobbyUI", Theme::Layers::Lobby);
     auto& lobby = layer.Add<LobbyUI>();
-    lobby.gradient = &Backdrop(layer, "gradient", "Backgrounds/Lobby").Owner();
     auto& main = Node(layer, "main", Fill());
     lobby.mainCanvasGroupScriptable = &CanvasOf(main, true);
+    // Within the main canvas: a story runs beneath the lobby, which hides all of it.
+    lobby.gradient = &Backdrop(main, "gradient", "Backgrounds/Lobby").Owner();
     lobby.mainMenu = &BuildMainMenu(main, carousel);
     lobby.storyMenu = &BuildStoryPage(main);
     auto& navigation = BuildNavigation(main);

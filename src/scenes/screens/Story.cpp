@@ -1,3 +1,4 @@
+#include "game/core/Configs.h"
 #include "game/core/Localization.h"
 #include "game/novel/EngineServices.h"
 #include "game/novel/choices/CustomChoiceHandler.h"
@@ -156,6 +157,10 @@ Engine::Object& BuildPrinterPanel(Engine::Object& parent) {
     auto& panel = Node(parent, "DialoguePanel", Top(262, 1170, Theme::Margin));
     panel.Add<Engine::CanvasGroup>();
     auto& printer = panel.Add<Story::RevealableTextPrinterPanel>();
+    // The lower part of the stage darkens behind the text and the choices under it.
+    auto& shade = Picture(panel, "shade", "UI/scrim",
+                          {{0, 0}, {1, 0}, {0.5f, 0}, {0, -300}, {2 * Theme::Margin, 1060}}, true);
+    shade.SetPreserveAspect(false);
     Picture(panel, "back", "UI/panel", Fill(), true);
     BrassFrame(panel);
     auto& plate = Node(panel, "authorPanel", At({0, 0}, {328, 84}, {36, -42}));
@@ -195,6 +200,10 @@ Engine::Object& BuildFinishMenu(Engine::Object& parent) {
     menu.poster = &Picture(screen, "poster", "", Top(1000));
     menu.poster->SetPreserveAspect(false);
     Picture(screen, "fade", "UI/scrim", Top(160, 900), true).SetPreserveAspect(false);
+    // The heading sits on a shade that darkens the poster's sky towards the top.
+    auto& shade = Picture(screen, "shade", "UI/scrim", Top(420), true);
+    shade.SetPreserveAspect(false);
+    shade.Owner().Transform().SetRotation(180);
     auto& heading = LocalizedText(
         screen, "title",
         TextStyle{Theme::TitleFont, Theme::TitleLarge, Theme::Cream, Engine::Label::Horizontal::Left},
@@ -209,6 +218,18 @@ Engine::Object& BuildFinishMenu(Engine::Object& parent) {
     origin.Add<Engine::VerticalLayoutGroup>().childAlignment = {0.5f, 0};
     menu.statsOrigin = &origin;
     menu.statDataPrefab = StatRow;
+    auto& advert = SecondaryButton(screen, "adButton", At({0.5f, 0}, {800, 128}, {0, 1592}), "");
+    auto& caption = *advert.Owner().FindChild("caption");
+    caption.Add<LocalizeTextMesh>("finishMenu_watchAd");
+    caption.Transform().SetAnchoredX(-40);
+    caption.Get<Engine::Label>()->SetFontSize(42);
+    Picture(advert.Owner(), "icon", "UI/advert", At({0, 0.5f}, {64, 64}, {60, 0}));
+    Text(advert.Owner(), "reward",
+         TextStyle{Theme::BoldFont, 46, Theme::GoldLight, Engine::Label::Horizontal::Right},
+         At({1, 0.5f}, {140, 80}, {-110, 0}),
+         fmt::format("+{}", Configs::Instance()->walletConfig.starsFinishScreenAdWatchedReward));
+    Picture(advert.Owner(), "star", "UI/star", At({1, 0.5f}, {56, 56}, {-44, 0}));
+    menu.adButton = &advert;
     menu.continueButton = &PrimaryButtonLocalized(
         screen, "continueButton", At({0.5f, 0}, {800, 132}, {0, 1748}), "finishMenu_continue");
     return screen;

@@ -1,5 +1,7 @@
 #include "game/novel/choices/CustomChoiceHandler.h"
 
+#include "game/economy/Stars.h"
+#include "game/economy/Wallet.h"
 #include "game/lobby/Dialogs.h"
 #include "game/lobby/LobbyController.h"
 #include "game/lobby/LobbyUI.h"
@@ -42,7 +44,13 @@ void CustomChoiceHandler::HandleChoice(Story::ChoiceState state) {
     auto* choicesController = ChoicesController::Instance();
     // The check, the mark and the charge run in one stretch: two picks cannot pass on one balance.
     if (!choicesController->IsUnlocked(state.identifier)) {
+        auto& stars = Wallet::Instance()->Stars();
+        if (state.price > stars.Count()) {
+            NotEnoughStars();
+            return;
+        }
         choicesController->SetChoiceUnlocked(state.identifier, true);
+        stars.SetCount(stars.Count() - state.price);
     }
     if (NovelController::Exists()) NovelController::Instance()->OnChoice();
     // The engine's pick: the choices go, the buttons fade, and the choice's script plays; a pick

@@ -1,7 +1,10 @@
 #include "game/novel/views/FinishMenuUI.h"
 
+#include "game/core/Configs.h"
 #include "game/core/Localization.h"
 #include "game/core/Settings.h"
+#include "game/economy/Stars.h"
+#include "game/economy/Wallet.h"
 #include "game/lobby/Dialogs.h"
 #include "game/lobby/LobbyController.h"
 #include "game/lobby/LobbyUI.h"
@@ -9,6 +12,7 @@
 #include "game/novel/StoryConfig.h"
 #include "game/novel/StoryController.h"
 #include "game/novel/StoryVariables.h"
+#include "game/online/AdsManager.h"
 #include "game/startup/GameLifeCycle.h"
 
 #include "engine/base/Log.h"
@@ -35,6 +39,7 @@ void FinishMenuUI::OnEnable() {
     shown = OnVisibilityChanged.Connect(*this, [this](bool visible) {
         if (visible) ShowSelf();
     });
+    adClicked = adButton->onClick.Connect(*this, [this] { WatchAd(); });
 }
 
 void FinishMenuUI::OnDisable() { shown.Disconnect(); }
@@ -53,6 +58,7 @@ void FinishMenuUI::ShowSelf() {
     }
     ObjectUtils::DestroyAllChildren(*statsOrigin);
     poster->SetSpriteKey(stories->CurrentStory().endScreen.Get(Settings::CurrentLanguage()));
+    adButton->SetInteractable(true);
     auto& world = Engine::World::Current();
     for (auto& stat : StatsController::Instance()->stats) {
         auto& row = world.Instantiate(statDataPrefab, *statsOrigin);
@@ -64,6 +70,22 @@ void FinishMenuUI::ShowSelf() {
 void FinishMenuUI::Exit() {
     Engine::Forget(LobbyController::Instance()->ExitStoryMode(true));
     ObjectUtils::DestroyAllChildren(*statsOrigin);
+}
+
+void FinishMenuUI::WatchAd() {
+    Engine::Ref<FinishMenuUI> self(this);
+    AdsManager::Instance()->RequestAd(
+        [self] {
+            if (self) self->AdWatched();
+        },
+        "Finish");
+}
+
+void FinishMenuUI::AdWatched() {
+    // A second reward of the same showing is never paid: the button is off until the next finish.
+    if (!adButton->Interactable()) return;
+    Wallet::Instance()->Stars().Add(Configs::Instance()->walletConfig.starsFinishScreenAdWatchedReward);
+    adButton->SetInteractable(false);
 }
 
 void FinishMenuUI::ShowRateMenu() {

@@ -21,12 +21,13 @@ public:
 
 /// The screen every chapter ends on. Showing it closes the chapter for good: the variables are
 /// stored, the resume slot goes, the dressing becomes the chapter's snapshot, the passed-chapter
-/// count grows and the chapter counts as complete. Then it shows the end poster, a row a stat and the
-/// way back to the lobby.
+/// count grows and the chapter counts as complete. Then it shows the end poster, a row a stat, an
+/// advert that pays Stars once, and the way back to the lobby.
 class FinishMenuUI final : public Story::CustomUI {
 public:
     Engine::Ref<Engine::Object> statsOrigin;
     Engine::Ref<Engine::Image> poster;
+    Engine::Ref<Engine::Button> adButton;
     Engine::Ref<Engine::Button> continueButton;
     Engine::Ref<Engine::Button> rateButton;
     Engine::Template statDataPrefab;
@@ -34,6 +35,9 @@ public:
     /// Counts the chapter only once, however often the screen shows.
     void ShowSelf();
     void Exit();
+    /// Asks for a rewarded video; one showing pays at most once.
+    void WatchAd();
+    void AdWatched();
     /// Opens the rate popup, unless the game has been rated.
     void ShowRateMenu();
 
@@ -43,6 +47,7 @@ private:
     void OnDisable() override;
 
     Engine::Connection shown;
+    Engine::Connection adClicked;
 };
 
 } // namespace Verelta
