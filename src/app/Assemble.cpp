@@ -1,6 +1,7 @@
 #include "app/Launch.h"
 #include "game/core/Configs.h"
 #include "game/core/NetworkSettings.h"
+#include "game/novel/StoryConfig.h"
 #include "game/online/OnlineServices.h"
 #include "game/startup/GameLifeCycle.h"
 #include "scenes/Scenes.h"
@@ -43,13 +44,14 @@ void Assemble(Engine::Application& application, const Folders& folders) {
     // Every configuration file is read and checked before anything else runs, so a fault stops
     // the game before it touches a save.
     auto configuration = std::make_shared<const GameConfiguration>(GameConfiguration::Load());
+    auto stories = std::make_shared<StoriesConfig>(StoriesConfig::Load());
     auto& network = NetworkSettings::Current();
     network.probeAddress = configuration->build.connectivityProbe;
     network.timeServiceAddress = configuration->build.timeService;
     RegisterLocalServices(application.GetWeb());
     AssembleServices(application, folders, *configuration);
     auto& world = application.GetWorld();
-    Scenes::RegisterAll(world, configuration);
+    Scenes::RegisterAll(world, configuration, stories);
     world.LoadSceneNow(Constants::Scene::LoadingScreen);
 }
 

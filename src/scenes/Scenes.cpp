@@ -7,6 +7,14 @@
 #include "game/core/ui/UiBases.h"
 #include "game/economy/Wallet.h"
 #include "game/lobby/Dialogs.h"
+#include "game/lobby/LobbyController.h"
+#include "game/lobby/LobbyUI.h"
+#include "game/lobby/StorySelection.h"
+#include "game/novel/ChoicesController.h"
+#include "game/novel/NovelController.h"
+#include "game/novel/StoryConfig.h"
+#include "game/novel/StoryController.h"
+#include "game/novel/StoryVariables.h"
 #include "game/online/AdsManager.h"
 #include "game/online/Analytics.h"
 #include "game/online/BackendController.h"
@@ -41,25 +49,43 @@ void BuildLoadingScene(Engine::Object& root, const std::shared_ptr<const GameCon
     (void)loading;
 }
 
-/// The lobby scene: what needs a running story engine, over the lobby's backdrop.
-void BuildMainScene(Engine::Object& root) {
+/// The lobby scene: what needs a running story engine, the lobby and the layers of story mode.
+void BuildMainScene(Engine::Object& root, const std::shared_ptr<StoriesConfig>& stories) {
     auto& managers = root.AddChild("Managers");
     auto& music = managers.Add<MusicController>();
     managers.Add<Player>();
     managers.Add<AdsManager>();
     managers.Add<GlobalInstaller>().musicController = &music;
+    auto& storyController = managers.Add<StoryController>();
+    storyController.config = stories;
+    managers.Add<ChoicesController>();
+    managers.Add<StatsController>();
+    managers.Add<RelationshipsController>();
+    managers.Add<MascotsController>();
+    managers.Add<NovelController>();
+    managers.Add<LobbyController>();
 
-    auto& lobby = Widgets::Layer(root, "LobbyUI", Theme::Layers::Lobby);
-    Widgets::Backdrop(lobby, "background", "Backgrounds/Lobby");
+    auto& overlay = BuildStoryOverlay(root);
+    CarouselPreview* carousel = nullptr;
+    auto& lobby = BuildLobby(root, carousel);
+    storyController.carouselPreview = carousel;
+    lobby.storyOverlay = overlay.Get<ScriptableCanvas>();
+    lobby.submissionMenu = &BuildSubmissionMenu(root);
+    lobby.rateMenu = &BuildRateMenu(root);
+    BuildStoryLoadingScreen(root);
+    managers.Add<MenuInstaller>().lobbyUI = &lobby;
 }
 
 } // namespace
 
-void RegisterAll(Engine::World& world, std::shared_ptr<const GameConfiguration> configuration) {
+void RegisterAll(Engine::World& world, std::shared_ptr<const GameConfiguration> configuration,
+                 std::shared_ptr<StoriesConfig> stories) {
+    NovelLoadingOperation::ConfigurationSource() = StoryConfiguration;
     world.RegisterScene(Constants::Scene::LoadingScreen, [configuration](Engine::Scene& scene) {
         BuildLoadingScene(scene.Root(), configuration);
     });
-    world.RegisterScene(Constants::Scene::Lobby, [](Engine::Scene& scene) { BuildMainScene(scene.Root()); });
+    world.RegisterScene(Constants::Scene::Lobby,
+                        [stories](Engine::Scene& scene) { BuildMainScene(scene.Root(), stories); });
 }
 
 } // namespace Verelta::Scenes

@@ -1,5 +1,7 @@
 #include "scenes/Widgets.h"
 
+#include "game/core/Localization.h"
+
 #include "engine/scene/Object.h"
 
 namespace Verelta::Widgets {
@@ -47,7 +49,7 @@ Engine::Object& Layer(Engine::Object& parent, std::string name, int sortOrder) {
 Engine::Image& Picture(Engine::Object& parent, std::string name, const std::string& key, const Place& place,
                        bool sliced) {
     auto& image = Node(parent, std::move(name), place).Add<Engine::Image>();
-    image.SetSpriteKey(key);
+    if (!key.empty()) image.SetSpriteKey(key);
     image.SetType(sliced ? Engine::Image::Type::Sliced : Engine::Image::Type::Simple);
     image.SetPreserveAspect(!sliced);
     image.SetRaycastTarget(false);
@@ -84,6 +86,13 @@ Engine::Label& Text(Engine::Object& parent, std::string name, const TextStyle& s
     return label;
 }
 
+Engine::Label& LocalizedText(Engine::Object& parent, std::string name, const TextStyle& style,
+                             const Place& place, std::string key) {
+    auto& label = Text(parent, std::move(name), style, place);
+    label.Owner().Add<LocalizeTextMesh>(std::move(key));
+    return label;
+}
+
 namespace {
 
 Engine::Button& CaptionedButton(Engine::Object& parent, std::string name, const Place& place,
@@ -106,6 +115,13 @@ Engine::Button& CaptionedButton(Engine::Object& parent, std::string name, const 
 Engine::Button& PrimaryButton(Engine::Object& parent, std::string name, const Place& place,
                               std::string caption) {
     return CaptionedButton(parent, std::move(name), place, std::move(caption), "UI/button_gold", Theme::Ink);
+}
+
+Engine::Button& PrimaryButtonLocalized(Engine::Object& parent, std::string name, const Place& place,
+                                       std::string key) {
+    auto& button = PrimaryButton(parent, std::move(name), place, "");
+    button.Owner().FindChild("caption")->Add<LocalizeTextMesh>(std::move(key));
+    return button;
 }
 
 Engine::Button& SecondaryButton(Engine::Object& parent, std::string name, const Place& place,

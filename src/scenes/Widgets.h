@@ -61,7 +61,8 @@ inline constexpr TextStyle ButtonCaption{Theme::BoldFont, Theme::ButtonText, The
 Engine::Object& Node(Engine::Object& parent, std::string name, const Place& place);
 /// A full-screen layer with its own canvas, drawn at `sortOrder` among the layers.
 Engine::Object& Layer(Engine::Object& parent, std::string name, int sortOrder);
-/// A picture of an asset key; `sliced` stretches it by its nine-slice border.
+/// A picture of an asset key (none: its component sets one); `sliced` stretches it by its nine-slice
+/// border.
 Engine::Image& Picture(Engine::Object& parent, std::string name, const std::string& key, const Place& place,
                        bool sliced = false);
 /// A picture that fills the parent whatever its shape, cut rather than stretched.
@@ -70,12 +71,18 @@ Engine::Image& Backdrop(Engine::Object& parent, std::string name, const std::str
 Engine::Image& Block(Engine::Object& parent, std::string name, glm::vec4 color, const Place& place);
 Engine::Label& Text(Engine::Object& parent, std::string name, const TextStyle& style, const Place& place,
                     std::string text = {});
+/// A text of the localisation table, following the language.
+Engine::Label& LocalizedText(Engine::Object& parent, std::string name, const TextStyle& style,
+                             const Place& place, std::string key);
 /// The gold main action with a caption.
 Engine::Button& PrimaryButton(Engine::Object& parent, std::string name, const Place& place,
                               std::string caption);
 /// The teal second action.
 Engine::Button& SecondaryButton(Engine::Object& parent, std::string name, const Place& place,
                                 std::string caption);
+/// The gold main action whose caption follows the language.
+Engine::Button& PrimaryButtonLocalized(Engine::Object& parent, std::string name, const Place& place,
+                                       std::string key);
 /// A round icon button (close, arrows, plus).
 Engine::Button& IconButton(Engine::Object& parent, std::string name, const std::string& icon,
                            const Place& place);

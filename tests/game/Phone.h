@@ -12,21 +12,31 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace Verelta::Testing {
 
+/// Chapter scripts by name ("Story0"), in place of the content's own.
+using Scripts = std::map<std::string, std::string>;
+
 /// The built content in `folder`, with fields of its configuration files replaced:
-/// {"WalletConfig": {"timeToAddTicketSec": 60}}. Everything else is linked, not copied.
-inline std::filesystem::path ContentWith(const std::filesystem::path& folder,
-                                         const nlohmann::json& overrides) {
+/// {"WalletConfig": {"timeToAddTicketSec": 60}}, and with `scripts` (when given) as its only
+/// scripts. Everything else is linked, not copied.
+inline std::filesystem::path ContentWith(const std::filesystem::path& folder, const nlohmann::json& overrides,
+                                         const Scripts& scripts = {}) {
     std::filesystem::path built = VERELTA_CONTENT_DIR;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "config");
-    for (auto& entry : std::filesystem::directory_iterator(built))
-        if (entry.path().filename() != "config")
-            std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
+    for (auto& entry : std::filesystem::directory_iterator(built)) {
+        auto name = entry.path().filename();
+        if (name != "config" && (scripts.empty() || name != "scripts"))
+            std::filesystem::create_symlink(entry.path(), folder / name);
+    }
+    if (!scripts.empty()) std::filesystem::create_directories(folder / "scripts");
+    for (auto& [name, text] : scripts)
+        std::ofstream(folder / "scripts" / (name + ".story")) << text;
     for (auto& entry : std::filesystem::directory_iterator(built / "config")) {
         auto config = nlohmann::json::parse(std::ifstream(entry.path()));
         if (auto found = overrides.find(entry.path().stem().string()); found != overrides.end())

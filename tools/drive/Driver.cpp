@@ -3,13 +3,16 @@
 #include "game/economy/Stars.h"
 #include "game/economy/Tickets.h"
 #include "game/economy/Wallet.h"
+#include "game/novel/StoryVariables.h"
 #include "game/online/OnlineServices.h"
 #include "game/startup/GameLifeCycle.h"
 
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "game/startup/GameLifeCycle.h"
+#include "story/actors/TextPrinters.h"
+#include "story/services/Services.h"
+#include "story/services/StoryEngine.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -209,6 +212,27 @@ json Driver::Tap(const std::string& target) {
     return Ok();
 }
 
+json Driver::Advance() {
+    auto& interface = Run().GetInterface();
+    if (!Story::StoryEngine::Initialized()) return Fail("The story engine is not running");
+    Engine::Object* printer = nullptr;
+    for (auto* each : Story::StoryEngine::GetService<Story::TextPrinterManager>().GetAllActors())
+        if (auto* object = each->GameObject(); object && each->Visible() && Visible(*object))
+            printer = object;
+    if (!printer) return Fail("No text printer is showing");
+    glm::vec2 center = printer->Transform().CanvasCenter();
+    interface.Layout();
+    // The printer lets a tap through to the story beneath it, which takes it as a tap on the text.
+    auto* hit = interface.HitTest(center);
+    bool reaches =
+        hit && (hit->Owner().Get<Story::ContinueInputArea>() || interface.Reaches(*printer, center));
+    if (!reaches) return Fail("The story's text printer is covered");
+    interface.PointerDown(0, center);
+    interface.PointerUp(0, center);
+    RunFrames(1);
+    return Ok();
+}
+
 json Driver::Swipe(const std::string& target, const std::string& direction) {
     auto* object = Resolve(target);
     if (!object) return Fail(fmt::format("{} is not visible", target));
@@ -235,6 +259,28 @@ json Driver::Swipe(const std::string& target, const std::string& direction) {
     interface.PointerUp(0, from + step);
     RunFrames(1);
     return Ok();
+}
+
+json Driver::Variables() const {
+    auto* variables = Story::StoryEngine::TryGetService<Story::ICustomVariableManager>();
+    if (!variables) return nullptr;
+    // The engine's own names, and those that the stats, relationships and mascots own.
+    std::set<std::string> names;
+    for (auto& [name, value] : variables->GetAllVariables())
+        names.insert(name);
+    if (auto* stats = StatsController::Instance())
+        for (auto& stat : stats->stats)
+            names.insert(stat.key);
+    if (auto* relationships = RelationshipsController::Instance())
+        for (auto& each : relationships->relationships())
+            names.insert(each.name);
+    if (auto* mascots = MascotsController::Instance())
+        for (auto& each : mascots->mascots())
+            names.insert(each.name);
+    json read = json::object();
+    for (auto& name : names)
+        read[name] = variables->GetVariableValue(name).value_or("");
+    return read;
 }
 
 json Driver::State() {
@@ -272,6 +318,7 @@ json Driver::State() {
             state["tickets"] = wallet->Tickets().Count();
         }
         if (auto& cloud = OnlineServices::Current().cloud) state["profile"] = cloud->Profile();
+        state["variables"] = Variables();
         state["events"] = std::exchange(events, json::array());
         auto& audio = run->GetAudio();
         state["music"] = audio.IsMusicPlaying() ? json(audio.CurrentMusic()) : json(nullptr);
@@ -311,6 +358,7 @@ json Driver::Execute(const std::string& line) {
             return Resolve(words[1]) ? Fail(fmt::format("{} is visible", words[1])) : Ok();
         }
         if (command == "tap") return need(1), Tap(words[1]);
+        if (command == "advance") return need(0), Advance();
         if (command == "swipe") return need(2), Swipe(words[1], words[2]);
         if (command == "touches") {
             need(1);

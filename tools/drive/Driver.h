@@ -38,8 +38,12 @@ private:
     nlohmann::json Wait(double seconds);
     nlohmann::json Until(const std::string& target);
     nlohmann::json Tap(const std::string& target);
+    /// Taps the visible text printer, as a finger on the story's text.
+    nlohmann::json Advance();
     nlohmann::json Swipe(const std::string& target, const std::string& direction);
     nlohmann::json State();
+    /// The story variables by name, as a script reads them.
+    nlohmann::json Variables() const;
 
     void EndRun(bool kill);
     Engine::Application& Run();

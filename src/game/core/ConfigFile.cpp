@@ -73,6 +73,41 @@ std::string ConfigObject::String(const std::string& field) {
     return Field(field, nlohmann::json::value_t::string, "a text in quotes").get<std::string>();
 }
 
+std::optional<std::string> ConfigObject::OptionalString(const std::string& field) {
+    if (value.contains(field) && value.at(field).is_null()) {
+        read.insert(field);
+        return std::nullopt;
+    }
+    return String(field);
+}
+
+std::string ConfigObject::Picture(const std::string& field) {
+    auto key = String(field);
+    CheckPicture(field, key);
+    return key;
+}
+
+std::optional<std::string> ConfigObject::OptionalPicture(const std::string& field) {
+    auto key = OptionalString(field);
+    if (key) CheckPicture(field, *key);
+    return key;
+}
+
+void ConfigObject::CheckPicture(const std::string& field, const std::string& key) const {
+    auto& assets = Engine::Assets::Current();
+    if (!assets.Exists(key))
+        Fail(field,
+             fmt::format("names the picture \"{}\", which the content does not hold: add it or fix the key",
+                         key));
+}
+
+std::vector<std::string> ConfigObject::FieldNames() const {
+    std::vector<std::string> names;
+    for (auto& [name, entry] : value.items())
+        names.push_back(name);
+    return names;
+}
+
 ConfigObject ConfigObject::Object(const std::string& field) {
     return ConfigObject(file, Join(path, field), Field(field, nlohmann::json::value_t::object, "an object"));
 }

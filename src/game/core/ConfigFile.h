@@ -1,9 +1,13 @@
 #pragma once
 
+#include "game/util/Utilities.h"
+
 #include "engine/base/Error.h"
 
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +35,14 @@ public:
     float Float(const std::string& field);
     bool Bool(const std::string& field);
     std::string String(const std::string& field);
+    /// A text, or none for a null.
+    std::optional<std::string> OptionalString(const std::string& field);
+    /// A sprite key of a picture that the content holds.
+    std::string Picture(const std::string& field);
+    /// A sprite key of a picture that the content holds, or none for a null.
+    std::optional<std::string> OptionalPicture(const std::string& field);
+    /// Raises, naming `field`, unless the content holds the picture `key`.
+    void CheckPicture(const std::string& field, const std::string& key) const;
     bool Has(const std::string& field) const;
     ConfigObject Object(const std::string& field);
     /// Each element of an array of objects, in order.
@@ -40,6 +52,8 @@ public:
     /// Every field of this object, each a text: a map from names to texts.
     void EachText(const std::function<void(const std::string&, const std::string&)>& read);
     std::vector<std::string> Strings(const std::string& field);
+    /// The names of this object's fields, in name order.
+    std::vector<std::string> FieldNames() const;
     /// A value of this object itself (for maps of plain values).
     std::string AsString() const;
 
@@ -58,6 +72,27 @@ private:
     std::set<std::string> read;
 };
 
+/// The value of E named `name`, or a fault at `field` that lists the names there are.
+template <NamedEnum E>
+E NamedValue(ConfigObject& object, const std::string& field, std::string_view name) {
+    try {
+        return Utilities::ParseEnum<E>(name);
+    } catch (const Engine::PreconditionError& error) {
+        object.Fail(field, error.what());
+    }
+}
+
+/// An object whose field names are names of E and whose values are texts (sprites by value).
+template <NamedEnum E>
+std::map<E, std::string> NamedTexts(ConfigObject object) {
+    std::map<E, std::string> texts;
+    object.EachText([&](const std::string& name, const std::string& text) {
+        texts[NamedValue<E>(object, name, name)] = text;
+    });
+    object.Done();
+    return texts;
+}
+
 /// A parsed configuration file; its root object reads `config/<name>.json`.
 class ConfigFile {
 public:
@@ -67,6 +102,20 @@ public:
     static ConfigFile FromText(std::string file, const std::string& text);
 
     ConfigObject Root() const { return ConfigObject(file, "", json); }
+
+    /// The file as a T, every field of its root read.
+    template <typename T>
+    T As() const {
+        auto root = Root();
+        T value = T::Read(root);
+        root.Done();
+        return value;
+    }
+    /// Reads `config/<name>.json` as a T.
+    template <typename T>
+    static T ReadAs(const std::string& name) {
+        return Open(name).As<T>();
+    }
 
 private:
     std::string file;

@@ -10,29 +10,6 @@
 #include <utility>
 
 namespace Verelta {
-namespace {
-
-/// A value of E by its name, or a fault that names the field and the names there are.
-template <NamedEnum E>
-E Named(ConfigObject& object, const std::string& name) {
-    try {
-        return Utilities::ParseEnum<E>(name);
-    } catch (const Engine::PreconditionError& error) {
-        object.Fail(name, error.what());
-    }
-}
-
-template <NamedEnum E>
-std::map<E, std::string> SpriteMap(ConfigObject object) {
-    std::map<E, std::string> sprites;
-    object.EachText([&](const std::string& name, const std::string& sprite) {
-        sprites[Named<E>(object, name)] = sprite;
-    });
-    object.Done();
-    return sprites;
-}
-
-} // namespace
 
 GlobalSettings GlobalSettings::Read(ConfigObject& object) {
     GlobalSettings settings;
@@ -57,7 +34,7 @@ WalletConfig WalletConfig::Read(ConfigObject& object) {
     config.thresholdToRegenerateTickets = object.CountInt("thresholdToRegenerateTickets");
     config.timeToResetStarsAds = object.PositiveInt("timeToResetStarsAds");
     config.timeToAddTicketSec = object.PositiveInt("timeToAddTicketSec");
-    config.icons = SpriteMap<CurrencyType>(object.Object("icons"));
+    config.icons = NamedTexts<CurrencyType>(object.Object("icons"));
     return config;
 }
 
@@ -79,7 +56,7 @@ MarketConfig MarketConfig::Read(ConfigObject&) { return {}; }
 
 StatsVisualConfig StatsVisualConfig::Read(ConfigObject& object) {
     StatsVisualConfig config;
-    config.dictionary = SpriteMap<Stats>(object.Object("dictionary"));
+    config.dictionary = NamedTexts<Stats>(object.Object("dictionary"));
     return config;
 }
 
@@ -97,7 +74,7 @@ ItemsConfig ItemsConfig::Read(ConfigObject& object) {
     ItemsConfig config;
     object.EachObject("items", [&](ConfigObject& item) {
         ItemData data;
-        data.type = Named<ItemType>(item, item.String("type"));
+        data.type = NamedValue<ItemType>(item, "type", item.String("type"));
         data.sprite = item.String("sprite");
         config.items.push_back(data);
     });
@@ -143,32 +120,39 @@ BuildSettings BuildSettings::Read(ConfigObject& object) {
     return settings;
 }
 
-namespace {
-template <typename T>
-T ReadFile(const std::string& name) {
-    auto file = ConfigFile::Open(name);
-    auto root = file.Root();
-    T value = T::Read(root);
-    root.Done();
-    return value;
+AvatarsConfig AvatarsConfig::Read(ConfigObject& object) {
+    AvatarsConfig config;
+    auto avatars = object.Object("avatars");
+    avatars.EachText([&](const std::string& id, const std::string& sprite) {
+        avatars.CheckPicture(id, sprite);
+        config.avatars[id] = sprite;
+    });
+    avatars.Done();
+    return config;
 }
-} // namespace
+
+const std::string& AvatarsConfig::Get(const std::string& id) const {
+    auto found = avatars.find(id);
+    Engine::Require(found != avatars.end(), "AvatarsConfig has no avatar for the character \"{}\"", id);
+    return found->second;
+}
 
 GameConfiguration GameConfiguration::Load() {
     GameConfiguration configuration;
-    configuration.build = ReadFile<BuildSettings>("BuildSettings");
-    configuration.global = ReadFile<GlobalSettings>("GlobalSettings");
-    configuration.wallet = ReadFile<WalletConfig>("WalletConfig");
-    configuration.dailyReward = ReadFile<DailyRewardConfig>("DailyRewardConfig");
-    configuration.market = ReadFile<MarketConfig>("MarketConfig");
-    configuration.statsVisual = ReadFile<StatsVisualConfig>("StatsVisualConfig");
+    configuration.build = ConfigFile::ReadAs<BuildSettings>("BuildSettings");
+    configuration.global = ConfigFile::ReadAs<GlobalSettings>("GlobalSettings");
+    configuration.wallet = ConfigFile::ReadAs<WalletConfig>("WalletConfig");
+    configuration.dailyReward = ConfigFile::ReadAs<DailyRewardConfig>("DailyRewardConfig");
+    configuration.market = ConfigFile::ReadAs<MarketConfig>("MarketConfig");
+    configuration.statsVisual = ConfigFile::ReadAs<StatsVisualConfig>("StatsVisualConfig");
+    configuration.avatars = ConfigFile::ReadAs<AvatarsConfig>("AvatarsConfig");
     return configuration;
 }
 
 Configs::Configs(std::shared_ptr<const GameConfiguration> shared)
     : configuration(std::move(shared)), marketConfig(configuration->market),
       statsVisualConfig(configuration->statsVisual), walletConfig(configuration->wallet),
-      dailyRewardConfig(configuration->dailyReward), globalSettings(configuration->global),
-      buildSettings(configuration->build) {}
+      dailyRewardConfig(configuration->dailyReward), avatarsConfig(configuration->avatars),
+      globalSettings(configuration->global), buildSettings(configuration->build) {}
 
 } // namespace Verelta

@@ -76,6 +76,15 @@ struct StatsVisualConfig {
     static StatsVisualConfig Read(ConfigObject& object);
 };
 
+/// The characters' round pictures, by character id.
+struct AvatarsConfig {
+    std::map<std::string, std::string> avatars;
+
+    /// The avatar's sprite key; raises for a character without one.
+    const std::string& Get(const std::string& id) const;
+    static AvatarsConfig Read(ConfigObject& object);
+};
+
 /// An item a story can show, with its picture.
 struct ItemData {
     ItemType type = ItemType::Keys;
@@ -142,6 +151,7 @@ struct GameConfiguration {
     DailyRewardConfig dailyReward;
     MarketConfig market;
     StatsVisualConfig statsVisual;
+    AvatarsConfig avatars;
 
     static GameConfiguration Load();
 };
@@ -157,6 +167,7 @@ public:
     const StatsVisualConfig& statsVisualConfig;
     const WalletConfig& walletConfig;
     const DailyRewardConfig& dailyRewardConfig;
+    const AvatarsConfig& avatarsConfig;
     const GlobalSettings& globalSettings;
     const BuildSettings& buildSettings;
 };

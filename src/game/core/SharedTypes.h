@@ -2,6 +2,8 @@
 
 #include "game/util/Utilities.h"
 
+#include "engine/base/SystemLanguage.h"
+
 namespace Verelta {
 
 /// The two currencies; the names "Star" and "Ticket" are also the product catalogue's payout subtypes.
@@ -16,6 +18,9 @@ enum class Stats {
     RespectOfTheCourts = 4,
     None = 10
 };
+
+/// The wardrobe's four groups; each name is also the story variable that carries the current layer.
+enum class WardrobeSelectionMode { Race = 0, Hairstyle = 1, Outfit = 2, Accessories = 3 };
 
 /// The items a story can show.
 enum class ItemType {
@@ -58,6 +63,26 @@ struct EnumNames<Stats> {
         {Stats::HonorOfTheUnseelie, "HonorOfTheUnseelie"},
         {Stats::RespectOfTheCourts, "RespectOfTheCourts"},
         {Stats::None, "None"}};
+};
+
+template <>
+struct EnumNames<WardrobeSelectionMode> {
+    static constexpr std::pair<WardrobeSelectionMode, std::string_view> values[] = {
+        {WardrobeSelectionMode::Race, "Race"},
+        {WardrobeSelectionMode::Hairstyle, "Hairstyle"},
+        {WardrobeSelectionMode::Outfit, "Outfit"},
+        {WardrobeSelectionMode::Accessories, "Accessories"}};
+};
+
+/// Languages by the names that configuration files use for them ("Russian").
+template <>
+struct EnumNames<Engine::SystemLanguage> {
+    using Language = Engine::SystemLanguage;
+    static constexpr std::pair<Language, std::string_view> values[] = {
+        {Language::Unknown, "Unknown"},      {Language::English, "English"},
+        {Language::German, "German"},        {Language::French, "French"},
+        {Language::Russian, "Russian"},      {Language::Ukrainian, "Ukrainian"},
+        {Language::Belarusian, "Belarusian"}};
 };
 
 template <>

@@ -2,9 +2,12 @@
 
 #include "game/core/DateTimeUtils.h"
 #include "game/core/Localization.h"
+#include "game/core/RunLocal.h"
 #include "game/core/Settings.h"
 #include "game/core/Utilities.h"
 #include "game/lobby/Dialogs.h"
+#include "game/novel/EngineServices.h"
+#include "game/novel/choices/CustomChoiceHandler.h"
 #include "game/online/BackendController.h"
 #include "game/startup/GameLifeCycle.h"
 
@@ -65,10 +68,24 @@ Engine::Task<> InternetCheckLoadingOperation::Load(std::function<void(float)> on
     cts.Cancel();
 }
 
+namespace {
+struct NovelSetup {
+    std::function<std::shared_ptr<Story::ConfigurationProvider>()> configuration;
+};
+} // namespace
+
+std::function<std::shared_ptr<Story::ConfigurationProvider>()>& NovelLoadingOperation::ConfigurationSource() {
+    return RunLocal<NovelSetup>().configuration;
+}
+
 Engine::Task<> NovelLoadingOperation::Load(std::function<void(float)> onProgress,
                                            Engine::CancellationSource) {
     onProgress(0.2f);
-    co_await Story::StoryEngine::InitializeAsync();
+    RegisterNovelCommands();
+    Story::InitializeOptions options;
+    if (auto& source = ConfigurationSource()) options.configurationProvider = source();
+    options.overrides = GameServiceOverrides();
+    co_await Story::StoryEngine::InitializeAsync(std::move(options));
     Engine::Log::Info("Initialized novel");
     onProgress(0.3f);
 }

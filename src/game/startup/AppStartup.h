@@ -2,6 +2,10 @@
 
 #include "game/startup/LoadingMenu.h"
 
+namespace Story {
+class ConfigurationProvider;
+}
+
 namespace Verelta {
 
 /// The program's entry in the loading scene: sets the Loading state and runs the start-up's steps.
@@ -45,9 +49,14 @@ public:
     Engine::Task<> Load(std::function<void(float)> onProgress, Engine::CancellationSource cts) override;
 };
 
-/// Step 4: the story engine's initialiser, with the game's own services in place of its built-ins.
+/// Step 4: the story engine's initialiser, with the game's own services in place of its built-ins
+/// and the game's configuration of the engine (its printers, choice panels, views and characters).
 class NovelLoadingOperation final : public ILoadingOperation {
 public:
+    /// Where the run's configuration of the story engine comes from; the engine's own defaults when
+    /// it is empty. The scenes set it as they are registered.
+    static std::function<std::shared_ptr<Story::ConfigurationProvider>()>& ConfigurationSource();
+
     std::string Description() const override { return "Checking interen connection..."; }
     Engine::Task<> Load(std::function<void(float)> onProgress, Engine::CancellationSource cts) override;
 };

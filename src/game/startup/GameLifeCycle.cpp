@@ -4,6 +4,7 @@
 #include "game/core/MusicController.h"
 #include "game/core/SaveLoadData.h"
 #include "game/economy/Wallet.h"
+#include "game/novel/StoryVariables.h"
 #include "game/online/AdsManager.h"
 #include "game/online/Analytics.h"
 #include "game/online/BackendController.h"
@@ -78,6 +79,9 @@ void GameLifeCycle::GameExit() {
 void GameLifeCycle::Save() {
     Engine::Log::Info("LifeCycle: Save");
     SaveStep("the wallet", &Wallet::Save);
+    SaveStep("the mascots", &MascotsController::SaveVariables);
+    SaveStep("the relationships", &RelationshipsController::SaveVariables);
+    SaveStep("the stats", &StatsController::SaveVariables);
     SaveStep("the offline stamp", &SaveLoadData::SaveOnQuit);
     SaveStep("the analytics", &Analytics::AnalyticsFramework::Save);
 }

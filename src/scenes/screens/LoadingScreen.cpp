@@ -10,8 +10,7 @@ namespace Verelta::Scenes {
 
 using namespace Widgets;
 
-Engine::Object& BuildLoadingScreen(Engine::Object& parent) {
-    auto& screen = Layer(parent, "LoadingMenu", Theme::Layers::LoadingScreens);
+Engine::Slider& LoadingBackdrop(Engine::Object& screen) {
     auto& background = Backdrop(screen, "background", "Backgrounds/Loading");
     background.SetRaycastTarget(true); // the loading screen takes every touch
 
@@ -32,7 +31,12 @@ Engine::Object& BuildLoadingScreen(Engine::Object& parent) {
     slider.fillRect = &fill;
     slider.SetInteractable(false);
     slider.SetValueWithoutNotify(0);
+    return slider;
+}
 
+Engine::Object& BuildLoadingScreen(Engine::Object& parent) {
+    auto& screen = Layer(parent, "LoadingMenu", Theme::Layers::LoadingScreens);
+    auto& slider = LoadingBackdrop(screen);
     auto& menu = screen.Add<LoadingMenu>();
     menu.canvas = screen.Get<Engine::Canvas>();
     menu.progressFill = &slider;

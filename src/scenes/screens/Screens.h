@@ -1,7 +1,16 @@
 #pragma once
 
+#include "engine/scene/World.h"
+
+#include <memory>
+
 namespace Engine {
 class Object;
+class Slider;
+} // namespace Engine
+
+namespace Story {
+class ConfigurationProvider;
 }
 
 namespace Verelta::Scenes {
@@ -9,6 +18,8 @@ namespace Verelta::Scenes {
 /// The first screen of a run: the tower under the moon, the game's name and the progress of the
 /// start-up, with the loading menu that runs it.
 Engine::Object& BuildLoadingScreen(Engine::Object& parent);
+/// The picture, the name and the progress bar that every loading screen shows; gives the bar.
+Engine::Slider& LoadingBackdrop(Engine::Object& screen);
 
 } // namespace Verelta::Scenes
 
@@ -26,5 +37,34 @@ NotificationMenu& BuildNotificationMenu(Engine::Object& parent);
 SubmissionMenu& BuildSubmissionMenu(Engine::Object& parent);
 /// The rate popup, on the dialogs' layer, hidden.
 RateMenu& BuildRateMenu(Engine::Object& parent);
+
+} // namespace Verelta::Scenes
+
+namespace Verelta {
+class CarouselPreview;
+class LobbyUI;
+class LoadingScreen;
+class StoryOverlay;
+} // namespace Verelta
+
+namespace Verelta::Scenes {
+
+/// The lobby on its own layer: the backdrop, the main canvas with the story carousel, a story's page
+/// and the navigation bar. Gives the carousel too.
+LobbyUI& BuildLobby(Engine::Object& parent, CarouselPreview*& carousel);
+/// The menu over a running story, hidden.
+StoryOverlay& BuildStoryOverlay(Engine::Object& parent);
+/// The screen in front of a story that starts, hidden.
+LoadingScreen& BuildStoryLoadingScreen(Engine::Object& parent);
+
+/// The story engine as the game configures it: its text printer, choice panels and buttons, the
+/// finish screen and the heroine.
+std::shared_ptr<Story::ConfigurationProvider> StoryConfiguration();
+/// The story's text printer panel.
+Engine::Object& BuildPrinterPanel(Engine::Object& parent);
+/// A choice handler's panel, with its three kinds of buttons.
+Engine::Object& BuildChoicePanel(Engine::Object& parent);
+/// The screen every chapter ends on.
+Engine::Object& BuildFinishMenu(Engine::Object& parent);
 
 } // namespace Verelta::Scenes

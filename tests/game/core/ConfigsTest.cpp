@@ -9,11 +9,7 @@ namespace {
 
 template <typename T>
 T ReadText(const std::string& text) {
-    auto file = ConfigFile::FromText("config/Test.json", text);
-    auto root = file.Root();
-    T value = T::Read(root);
-    root.Done();
-    return value;
+    return ConfigFile::FromText("config/Test.json", text).As<T>();
 }
 
 std::string ErrorOf(const std::function<void()>& read) {

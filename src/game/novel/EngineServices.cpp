@@ -1,0 +1,103 @@
+#include "game/novel/EngineServices.h"
+
+#include "game/novel/StoryVariables.h"
+#include "game/novel/choices/CustomChoiceHandler.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace Verelta {
+namespace {
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+/// A stat by its exact name: "tactics" is no stat.
+std::optional<Stats> StatNamed(std::string_view name) {
+    for (const auto& [stat, statName] : EnumNames<Stats>::values)
+        if (statName == name) return stat;
+    return std::nullopt;
+}
+
+template <typename T>
+T& Owner() {
+    auto* owner = T::Instance();
+    Engine::Require(owner != nullptr, "The story variables are read before {} is loaded",
+                    Engine::ShortTypeName<T>());
+    return *owner;
+}
+
+} // namespace
+
+std::optional<int> VereltaVariableManager::RoutedTotal(const std::string& name) {
+    if (Contains(name, "love") || Contains(name, "friendship"))
+        return Owner<RelationshipsController>().GetTotalValue(name);
+    if (Contains(Lower(name), "mascot")) return Owner<MascotsController>().GetTotalValue(name);
+    if (auto stat = StatNamed(name)) return Owner<StatsController>().GetTotalValue(*stat);
+    return std::nullopt;
+}
+
+bool VereltaVariableManager::VariableExists(const std::string& name) {
+    if (RoutedTotal(name)) return true;
+    return CustomVariableManager::VariableExists(name);
+}
+
+std::optional<std::string> VereltaVariableManager::GetVariableValue(const std::string& name) {
+    if (auto total = RoutedTotal(name)) return std::to_string(*total);
+    return CustomVariableManager::GetVariableValue(name);
+}
+
+void SyncSaveStateManager::SaveGame(const std::string& slotId) {
+    if (auto* slots = dynamic_cast<Story::PreferencesGameSlotManager*>(&GameSlotManager()))
+        slots->Save(slotId, CaptureGameState());
+    if (dynamic_cast<Story::PreferencesGlobalSlotManager*>(&GlobalSlotManager())) SaveGlobal();
+}
+
+IProtagonist* CustomCharacterManager::GetMainCharacter() {
+    auto actors = GetAllActors();
+    if (actors.empty()) {
+        Engine::Log::Error("Персонажи не загрузились");
+        return nullptr;
+    }
+    for (auto* actor : actors)
+        if (Configuration().GetMetadataOrDefault(actor->Id()).implementation == IProtagonist::Implementation)
+            if (auto* protagonist = dynamic_cast<IProtagonist*>(actor)) return protagonist;
+    // A slot written before the heroine first came on holds no protagonist: nothing to dress.
+    Engine::Log::Error("Невозможно найти MainCharacter!");
+    return nullptr;
+}
+
+void CustomCharacterManager::UpdateMainCharacterDressing() {
+    if (auto* protagonist = GetMainCharacter()) Engine::Forget(protagonist->SetDressing());
+}
+
+Story::Configuration& LoadableConfigurationProvider::GetConfiguration(std::type_index type) {
+    auto& configuration = ProjectConfigurationProvider::GetConfiguration(type);
+    if (type == std::type_index(typeid(Story::CharactersConfiguration))) {
+        auto& narrator = static_cast<Story::CharactersConfiguration&>(configuration).metadata["Sile"];
+        narrator = Story::ActorMetadata{};
+        narrator.implementation = "Story::NarratorCharacter";
+        narrator.displayName = "Custom Narrator";
+        narrator.messageColor = {0, 1, 1, 1};
+        narrator.useCharacterColor = true;
+    }
+    return configuration;
+}
+
+std::vector<Story::ServiceRecipe> GameServiceOverrides() {
+    return {Story::MakeOverride<Story::ICustomVariableManager, VereltaVariableManager>(0),
+            Story::MakeOverride<Story::StateManager, SyncSaveStateManager>(INT_MIN),
+            Story::MakeOverride<Story::CharacterManager, CustomCharacterManager>(0),
+            Story::MakeOverride<Story::ChoiceHandlerManager, CustomHandlerManager>(0)};
+}
+
+} // namespace Verelta

@@ -1,0 +1,236 @@
+#include "game/novel/StoryVariables.h"
+
+#include "game/core/SaveKeys.h"
+#include "game/core/SaveLoadData.h"
+#include "game/novel/StoryController.h"
+
+#include "engine/base/Log.h"
+#include "story/services/Services.h"
+#include "story/services/StoryEngine.h"
+
+#include <algorithm>
+
+namespace Verelta {
+
+int Modifier::SetValue(int newValue) {
+    value = newValue;
+    return 0;
+}
+
+int Modifier::Add(int newValue) {
+    value += newValue;
+    return newValue;
+}
+
+Modifier* StoryVariable::GetModifier(StoryData data) {
+    auto found = std::find_if(modifiers.begin(), modifiers.end(),
+                              [&](const Modifier& modifier) { return modifier.storyData == data; });
+    return found == modifiers.end() ? nullptr : &*found;
+}
+
+void StoryVariable::RemoveModifier(StoryData data) {
+    auto found = std::find_if(modifiers.begin(), modifiers.end(),
+                              [&](const Modifier& modifier) { return modifier.storyData == data; });
+    if (found != modifiers.end()) modifiers.erase(found);
+}
+
+int StoryVariable::Combine(int value, StoryData data, SettingVariableMode mode) {
+    if (auto* existing = GetModifier(data))
+        return mode == SettingVariableMode::Set ? existing->SetValue(value) : existing->Add(value);
+    modifiers.emplace_back(value, data);
+    return value;
+}
+
+namespace {
+int SumOf(const std::vector<Modifier>& modifiers, int base,
+          const std::function<bool(const Modifier&)>& counts) {
+    int total = base;
+    for (auto& modifier : modifiers)
+        if (counts(modifier)) total += modifier.value;
+    return total;
+}
+} // namespace
+
+Stat::Stat(Stats type, int value, std::vector<Modifier> list)
+    : key(Utilities::EnumName(type)), statType(type) {
+    baseValue = value;
+    modifiers = std::move(list);
+}
+
+int Stat::GetTotalValueFromChapter(int chapter) const {
+    StoryData data(VariableData::CurrentStory(), 0, chapter);
+    for (auto& modifier : modifiers)
+        if (modifier.storyData == data) return modifier.value;
+    return 0;
+}
+
+int Stat::TotalValue() const {
+    return SumOf(modifiers, baseValue, [](const Modifier&) { return true; });
+}
+
+void to_json(nlohmann::json& json, const Stat& stat) {
+    json = {{"key", stat.key},
+            {"baseValue", stat.baseValue},
+            {"statType", static_cast<int>(stat.statType)},
+            {"modifiers", stat.modifiers}};
+}
+
+void from_json(const nlohmann::json& json, Stat& stat) {
+    stat.key = json.at("key").get<std::string>();
+    stat.baseValue = json.at("baseValue").get<int>();
+    stat.statType = static_cast<Stats>(json.at("statType").get<int>());
+    stat.modifiers = json.at("modifiers").get<std::vector<Modifier>>();
+}
+
+VariableData::VariableData(std::string key, int value, std::vector<Modifier> list) : name(std::move(key)) {
+    baseValue = value;
+    modifiers = std::move(list);
+}
+
+int VariableData::CurrentStory() { return StoryController::Instance()->currentStoryId; }
+
+int VariableData::TotalValue() const {
+    int story = CurrentStory();
+    return SumOf(modifiers, baseValue,
+                 [story](const Modifier& modifier) { return modifier.storyData.story == story; });
+}
+
+void to_json(nlohmann::json& json, const VariableData& variable) {
+    json = {{"baseValue", variable.baseValue}, {"name", variable.name}, {"modifiers", variable.modifiers}};
+}
+
+void from_json(const nlohmann::json& json, VariableData& variable) {
+    variable.baseValue = json.at("baseValue").get<int>();
+    variable.name = json.at("name").get<std::string>();
+    variable.modifiers = json.at("modifiers").get<std::vector<Modifier>>();
+}
+
+void PushTotal(const std::string& name, int total) {
+    // Before the story engine is up nothing reads the copies; the totals themselves stay here.
+    if (auto* variables = Story::StoryEngine::TryGetService<Story::ICustomVariableManager>())
+        variables->SetVariableValue(name, std::to_string(total));
+}
+
+std::vector<Stat> StatsController::DefaultStats() {
+    return {Stat(Stats::Tactics), Stat(Stats::Intuition), Stat(Stats::HonorOfTheSeelie),
+            Stat(Stats::HonorOfTheUnseelie), Stat(Stats::RespectOfTheCourts)};
+}
+
+void StatsController::Start() {
+    stats = DefaultStats();
+    SaveLoadData::Instance()->TryLoad(SaveKeys::Stats, stats);
+}
+
+void StatsController::AddModifier(Stats type, int delta, StoryData data) {
+    auto& stat = GetStat(type);
+    stat.AddModifier(delta, data);
+    PushTotal(stat.key, stat.TotalValue());
+}
+
+Stat& StatsController::GetStat(Stats type) {
+    auto found =
+        std::find_if(stats.begin(), stats.end(), [&](const Stat& stat) { return stat.statType == type; });
+    Engine::Require(found != stats.end(), "The stats have no {}", Utilities::EnumName(type));
+    return *found;
+}
+
+Stat& StatsController::GetStat(int index) {
+    Engine::Require(index >= 0 && static_cast<std::size_t>(index) < stats.size(),
+                    "There is no stat number {}", index);
+    return stats[static_cast<std::size_t>(index)];
+}
+
+int StatsController::GetTotalValueFromCurrentChapter(Stats type) {
+    return GetStat(type).GetTotalValueFromChapter(StoryController::Instance()->CurrentChapterID() - 1);
+}
+
+void StatsController::SaveVariables() { SaveLoadData::Instance()->Save(SaveKeys::Stats, stats); }
+
+void StatsController::ResetForChapter(StoryData data) {
+    Engine::Log::Info("ResetForChapter {}", data.ToString());
+    for (auto& stat : stats) {
+        stat.RemoveModifier(data);
+        PushTotal(stat.key, stat.TotalValue());
+    }
+    SaveVariables();
+}
+
+void StatsController::Reset() {
+    for (auto& stat : stats)
+        PushTotal(stat.key, 0);
+    for (auto& stat : stats)
+        stat.RemoveModifiers();
+    SaveVariables();
+}
+
+template <typename Self>
+void VariablesController<Self>::Load() {
+    SaveLoadData::Instance()->TryLoad(saveKey, variables);
+    for (auto& variable : variables)
+        PushTotal(variable.name, variable.TotalValue());
+}
+
+template <typename Self>
+VariableData& VariablesController<Self>::GetVariable(const std::string& name) {
+    auto found = std::find_if(variables.begin(), variables.end(),
+                              [&](const VariableData& variable) { return variable.name == name; });
+    if (found != variables.end()) return *found;
+    return variables.emplace_back(name);
+}
+
+template <typename Self>
+void VariablesController<Self>::AddModifier(const std::string& type, int delta, StoryData data) {
+    auto& variable = GetVariable(type);
+    variable.AddModifier(delta, data, mode);
+    PushTotal(type, variable.TotalValue());
+}
+
+template <typename Self>
+void VariablesController<Self>::SaveVariables() {
+    SaveLoadData::Instance()->Save(saveKey, variables);
+}
+
+template <typename Self>
+void VariablesController<Self>::ResetForChapter(StoryData data) {
+    for (auto& variable : variables) {
+        variable.RemoveModifier(data);
+        PushTotal(variable.name, variable.TotalValue());
+    }
+    SaveVariables();
+}
+
+template <typename Self>
+void VariablesController<Self>::Reset() {
+    for (auto& variable : variables)
+        PushTotal(variable.name, 0);
+    for (auto& variable : variables)
+        variable.RemoveModifiers();
+    SaveVariables();
+}
+
+template class VariablesController<RelationshipsController>;
+template class VariablesController<MascotsController>;
+
+RelationshipsController::RelationshipsController()
+    : VariablesController(SaveKeys::Relationships, SettingVariableMode::Add) {}
+
+MascotsController::MascotsController() : VariablesController(SaveKeys::Mascots, SettingVariableMode::Set) {}
+
+void MascotsController::Start() {
+    Load();
+    isLoading = false;
+}
+
+void ResetChapterVariables(StoryData data) {
+    StatsController::Instance()->ResetForChapter(data);
+    RelationshipsController::Instance()->ResetForChapter(data);
+    MascotsController::Instance()->ResetForChapter(data);
+}
+
+void SaveChapterVariables() {
+    StatsController::Instance()->SaveVariables();
+    RelationshipsController::Instance()->SaveVariables();
+    MascotsController::Instance()->SaveVariables();
+}
+
+} // namespace Verelta

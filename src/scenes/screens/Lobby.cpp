@@ -1,0 +1,254 @@
+#include "game/core/Localization.h"
+#include "game/core/SharedTypes.h"
+#include "game/lobby/LobbyUI.h"
+#include "game/lobby/Navigation.h"
+#include "game/lobby/StorySelection.h"
+#include "scenes/Theme.h"
+#include "scenes/Widgets.h"
+#include "scenes/screens/Screens.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/ui/Layouts.h"
+#include "engine/ui/ScrollView.h"
+
+namespace Verelta::Scenes {
+
+using namespace Widgets;
+
+namespace {
+
+/// Shown and hidden at once by the lobby; `visible` is how the scene starts it.
+ScriptableCanvas& CanvasOf(Engine::Object& object, bool visible) {
+    auto& group = object.Add<Engine::CanvasGroup>();
+    group.SetAlpha(visible ? 1.0f : 0.0f);
+    group.SetInteractable(visible);
+    group.SetBlocksRaycasts(visible);
+    return object.Add<ScriptableCanvas>();
+}
+
+/// A transparent face that takes a finger, for controls drawn by their children.
+Engine::Image& TouchArea(Engine::Object& object) {
+    auto& face = object.Add<Engine::Image>();
+    face.SetAlpha(0);
+    return face;
+}
+
+constexpr glm::vec4 StatColors[] = {Theme::Hex(0x8FC4FF), Theme::Hex(0xFF9FBE), Theme::Hex(0xF2C36B),
+                                    Theme::Hex(0xC0A4FF), Theme::Hex(0x7FE8D0)};
+constexpr const char* StatIcons[] = {"UI/stat_tactics", "UI/stat_intuition", "UI/stat_seelie",
+                                     "UI/stat_unseelie", "UI/stat_respect"};
+
+/// A story's card: its poster in a brass frame, the title picture, the progress and Play.
+Engine::Object& BuildStoryCard(Engine::Object& parent) {
+    auto& page = Node(parent, "StoryPreviewUI", Center({856, 1110}));
+    auto& preview = page.Add<StoryPreviewUI>();
+    auto& card = Node(page, "card", Center({820, 1110}));
+    auto& frame = Picture(card, "frame", "UI/card", Fill(), true);
+    frame.SetColor(Theme::Brass);
+    preview.poster = &Picture(card, "poster", "", Fill(3, 3, 3, 3));
+    preview.poster->SetPreserveAspect(false);
+    Picture(card, "fade", "UI/scrim", Fill(3, 600, 3, 220), true).SetPreserveAspect(false);
+    Block(card, "band", Theme::Night, Bottom(220, 3, 3)).SetRaycastTarget(false);
+    preview.title = &Picture(card, "title", "", At({0.5f, 0}, {700, 202}, {0, 690}));
+    preview.episodeText =
+        &Text(card, "episodeText", TextStyle{Theme::UiFont, 34, Theme::Gold}, Top(50, 866, 40));
+    preview.playButton =
+        &PrimaryButtonLocalized(card, "playButton", At({0.5f, 0}, {460, 132}, {0, 936}), "storyMenu_play");
+    auto& developing = Node(card, "inDevelopingPanel", Bottom(180, 40, 40));
+    auto& veil = developing.Add<Engine::Image>();
+    veil.SetColor(Theme::Scrim);
+    LocalizedText(developing, "text", Subtitle, Fill(), "storyPreview_inDevelopment");
+    developing.SetActive(false);
+    preview.inDevelopingPanel = &developing;
+    return page;
+}
+
+Engine::Object& BuildDot(Engine::Object& parent) {
+    auto& object = Node(parent, "Dot", Center({44, 14}));
+    auto& assets = Engine::Assets::Current();
+    auto& dot = object.Add<Dot>();
+    // A dot that is on shows its off picture: the lit one is named so.
+    dot.offSprite = assets.LoadSpriteNow("UI/dot_lit");
+    dot.onSprite = assets.LoadSpriteNow("UI/dot_dim");
+    auto& image = object.Add<Engine::Image>(dot.onSprite);
+    auto& toggle = object.Add<Engine::Toggle>();
+    toggle.targetGraphic = &image;
+    return object;
+}
+
+/// The lobby's main menu: the game's name, the carousel of stories, its dots and the synopsis.
+Engine::Object& BuildMainMenu(Engine::Object& parent, CarouselPreview*& carousel) {
+    auto& menu = Node(parent, "mainMenu", Fill());
+    auto& title = Text(menu, "title", TextStyle{Theme::TitleFont, 72, Theme::Gold}, Top(100, 200), "Verelta");
+    title.SetVerticalGradient(Engine::Label::Gradient{Theme::GoldLight, Theme::GoldDeep});
+    Picture(menu, "divider", "UI/divider", Top(30, 288, 300), true);
+
+    auto& view = Node(menu, "CarouselPreview", Top(1110, 310));
+    TouchArea(view);
+    auto& previews = Node(view, "previews", Fill());
+    auto& scroll = view.Add<Engine::ScrollView>();
+    scroll.content = &previews;
+    scroll.vertical = false;
+    auto& snap = view.Add<Engine::Carousel>();
+    snap.pageWidth = 856;
+    carousel = &view.Add<CarouselPreview>();
+    carousel->previewParent = &previews;
+    carousel->storyPreviewPrefab = BuildStoryCard;
+
+    auto& dots = Node(menu, "dots", Top(40, 1444, 300));
+    dots.Add<Engine::ToggleGroup>();
+    auto& row = dots.Add<Engine::HorizontalLayoutGroup>();
+    row.spacing = 14;
+    row.childAlignment = {0.5f, 0.5f};
+    auto& pagination = dots.Add<PanginationStory>();
+    pagination.dot = BuildDot;
+    pagination.dotsRoot = &dots;
+    carousel->panginationStory = &pagination;
+    carousel->sinopsysText = &Text(menu, "sinopsysText", Body, Top(220, 1500, 60));
+    return menu;
+}
+
+/// A stat on the story page: its medallion, its total on a badge, and its name.
+Engine::Label& StatMedallion(Engine::Object& row, int index) {
+    auto stat = static_cast<Stats>(index);
+    auto& cell = Node(row, std::string(Utilities::EnumName(stat)),
+                      At({0.1f + 0.2f * static_cast<float>(index), 0}, {200, 210}));
+    auto& icon = Picture(cell, "icon", StatIcons[index], At({0.5f, 0}, {96, 96}, {0, 10}));
+    icon.SetColor(StatColors[index]);
+    auto& badge = Picture(cell, "badge", "UI/disc", At({0.5f, 0}, {60, 60}, {52, 62}));
+    badge.SetColor(StatColors[index]);
+    auto& total =
+        Text(cell, "total", TextStyle{Theme::BoldFont, 34, Theme::Night}, At({0.5f, 0}, {60, 60}, {52, 62}));
+    auto& name = LocalizedText(cell, "name", TextStyle{Theme::UiFont, 26, Theme::Muted}, Top(80, 126),
+                               "stat_" + std::string(Utilities::EnumName(stat)));
+    name.SetVerticalAlignment(Engine::Label::Vertical::Top);
+    return total;
+}
+
+/// A story's page: the poster, the title, the current chapter, the progress, the stats and Play.
+StoryMenu& BuildStoryPage(Engine::Object& parent) {
+    auto& page = Node(parent, "StoryMenu", Fill());
+    auto& menu = page.Add<StoryMenu>();
+    Block(page, "backdrop", Theme::Night, Fill()).SetRaycastTarget(false);
+    menu.poster = &Picture(page, "poster", "", Top(1060));
+    menu.poster->SetPreserveAspect(false);
+    menu.poster->SetCover(true);
+    Picture(page, "fade", "UI/scrim", Top(320, 740), true).SetPreserveAspect(false);
+    menu.title =
+        &Text(page, "title", TextStyle{Theme::TitleFont, Theme::TitleLarge, Theme::Cream}, Top(130, 870, 40));
+    Picture(page, "divider", "UI/divider", Top(30, 1002, 300), true);
+    menu.synopsis =
+        &Text(page, "synopsis", TextStyle{Theme::StoryFont, 40, Theme::Cream}, Top(190, 1044, 70));
+    menu.progress = &Text(page, "progress", TextStyle{Theme::BoldFont, 32, Theme::Mint}, Top(50, 1250, 60));
+    auto& stats = Node(page, "stats", Top(210, 1330, 20));
+    for (int i = 0; i < 5; ++i)
+        menu.stats.push_back(&StatMedallion(stats, i));
+    menu.play = &PrimaryButtonLocalized(page, "play", At({0.5f, 0}, {700, 132}, {0, 1572}), "storyMenu_play");
+    menu.comingSoon = &Text(page, "comingSoon", Subtitle, Top(132, 1572, 90));
+    page.SetActive(false);
+    return menu;
+}
+
+NavigationPanelButton& BuildTab(Engine::Object& tabs, std::string name, NavigationMode mode,
+                                const std::string& icon, const std::string& key) {
+    auto& tab = Node(tabs, name, Center({244, 124}));
+    TouchArea(tab);
+    tab.Add<Engine::Button>();
+    auto& image = Picture(tab, "icon", icon, At({0.5f, 0}, {64, 64}, {0, 14}));
+    auto& sprite = image.GetSprite();
+    auto& button = tab.Add<NavigationPanelButton>();
+    button.mode = mode;
+    button.image = &image;
+    button.active = sprite;
+    button.inactive = sprite;
+    button.isActiveByDefault = mode == NavigationMode::Main;
+    LocalizedText(tab, "caption", TextStyle{Theme::UiFont, 28, Theme::Cream}, Bottom(40, 10, 8), key);
+    return button;
+}
+
+/// The bottom bar: the highlight under the chosen tab, and the six tabs of the two sets.
+Navigation& BuildNavigation(Engine::Object& parent) {
+    auto& bar = Node(parent, "Navigation", Bottom(148, 28, 40));
+    auto& navigation = bar.Add<Navigation>();
+    navigation.background = &Picture(bar, "background", "UI/navbar", Fill(), true);
+    auto& highlight = Node(bar, "highlight", At({0, 0.5f}, {244, 124}, {12, 0}));
+    highlight.Transform().SetPivot({0, 0.5f});
+    auto& face = highlight.Add<Engine::Image>();
+    face.SetSpriteKey("UI/tab_active");
+    face.SetType(Engine::Image::Type::Sliced);
+    face.SetRaycastTarget(false);
+    navigation.highlight = &highlight.Add<NavigationHighlight>();
+    auto& tabs = Node(bar, "tabs", Fill(12, 12, 12, 12));
+    tabs.Add<Engine::HorizontalLayoutGroup>().childAlignment = {0, 0.5f};
+    navigation.main = &BuildTab(tabs, "main", NavigationMode::Main, "UI/home", "navigation_home");
+    navigation.settings =
+        &BuildTab(tabs, "settings", NavigationMode::Settings, "UI/settings", "navigation_settings");
+    navigation.shop = &BuildTab(tabs, "shop", NavigationMode::Store, "UI/shop", "navigation_shop");
+    navigation.restart =
+        &BuildTab(tabs, "restart", NavigationMode::Restart, "UI/restart", "navigation_restart");
+    navigation.wardrobe =
+        &BuildTab(tabs, "wardrobe", NavigationMode::Wardrobe, "UI/wardrobe", "navigation_wardrobe");
+    navigation.stars = &BuildTab(tabs, "stars", NavigationMode::Stars, "UI/stars_tab", "navigation_stars");
+    navigation.restart->Owner().SetActive(false);
+    navigation.wardrobe->Owner().SetActive(false);
+    return navigation;
+}
+
+} // namespace
+
+LobbyUI& BuildLobby(Engine::Object& parent, CarouselPreview*& carousel) {
+    auto& layer = Layer(parent, "LobbyUI", Theme::Layers::Lobby);
+    auto& lobby = layer.Add<LobbyUI>();
+    auto& main = Node(layer, "main", Fill());
+    lobby.mainCanvasGroupScriptable = &CanvasOf(main, true);
+    // Within the main canvas: a story runs beneath the lobby, which hides all of it.
+    lobby.gradient = &Backdrop(main, "gradient", "Backgrounds/Lobby").Owner();
+    lobby.mainMenu = &BuildMainMenu(main, carousel);
+    lobby.storyMenu = &BuildStoryPage(main);
+    auto& navigation = BuildNavigation(main);
+    navigation.mainMenu = lobby.mainMenu;
+    return lobby;
+}
+
+StoryOverlay& BuildStoryOverlay(Engine::Object& parent) {
+    auto& layer = Layer(parent, "StoryOverlay", Theme::Layers::StoryOverlay);
+    CanvasOf(layer, false);
+    auto& overlay = layer.Add<StoryOverlay>();
+    auto& assets = Engine::Assets::Current();
+    overlay.inactiveEye = assets.LoadSpriteNow("UI/eye");
+    overlay.activeEye = assets.LoadSpriteNow("UI/close");
+    overlay.eyeButton = &IconButton(layer, "eyeButton", "UI/eye",
+                                    At({0, 0}, {Theme::TouchTarget, Theme::TouchTarget}, {40, 50}));
+    auto& panel = Node(layer, "panel", At({0, 0}, {300, 470}, {40, 190}));
+    Picture(panel, "back", "UI/panel", Fill(), true).SetRaycastTarget(true);
+    auto item = [&](std::string name, const std::string& icon, const std::string& key,
+                    float top) -> Engine::Button& {
+        auto& row = Node(panel, std::move(name), Top(130, top, 20));
+        TouchArea(row);
+        auto& button = row.Add<Engine::Button>();
+        Picture(row, "icon", icon, At({0, 0.5f}, {64, 64}, {20, 0}));
+        LocalizedText(row, "caption",
+                      TextStyle{Theme::UiFont, 34, Theme::Cream, Engine::Label::Horizontal::Left},
+                      Fill(100, 0, 0, 0), key);
+        return button;
+    };
+    overlay.homeButton = &item("homeButton", "UI/home", "navigation_home", 20);
+    overlay.settingsButton = &item("settingsButton", "UI/settings", "navigation_settings", 170);
+    overlay.wardrobeButton = &item("wardrobeButton", "UI/wardrobe", "navigation_wardrobe", 320);
+    panel.SetActive(false);
+    overlay.panel = &panel;
+    return overlay;
+}
+
+LoadingScreen& BuildStoryLoadingScreen(Engine::Object& parent) {
+    auto& screen = Layer(parent, "LoadingScreen", Theme::Layers::LoadingScreens);
+    CanvasOf(screen, false);
+    auto& slider = LoadingBackdrop(screen);
+    auto& loading = screen.Add<LoadingScreen>();
+    auto& indicator = slider.Owner().Add<LoadingIndicator>();
+    indicator.slider = &slider;
+    loading.loadingIndicator = &indicator;
+    return loading;
+}
+
+} // namespace Verelta::Scenes
