@@ -6,6 +6,10 @@
 
 #include "game/Phone.h"
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Interface.h"
+#include "engine/ui/Label.h"
+
 namespace Verelta::Testing {
 
 class GameDrive {
@@ -28,6 +32,35 @@ public:
         return Launch();
     }
     void Frames(int count) { phone.driver.RunFrames(count); }
+    /// Whether a visible label holds the text.
+    bool Shows(const std::string& text) { return Try("expect \"" + text + "\"").value("ok", false); }
+    /// Runs frames until a label shows the text; fails after a simulated minute.
+    void Await(const std::string& text) { Run("until \"" + text + "\""); }
+    /// Two taps on a control within one frame, as a finger that bounces: `path` from its scene's
+    /// root ("LobbyUI/main/StoryMenu/play").
+    void DoubleTap(const std::string& path) {
+        auto* object = Engine::World::Current().FindObject(path);
+        ASSERT_NE(object, nullptr) << path;
+        DoubleTap(*object);
+    }
+    void DoubleTap(Engine::Object& object) {
+        auto& interface = Engine::Interface::Current();
+        interface.Layout();
+        auto center = object.Transform().CanvasCenter();
+        for (int i = 0; i < 2; ++i) {
+            interface.PointerDown(0, center);
+            interface.PointerUp(0, center);
+        }
+        Frames(1);
+    }
+    /// The button whose caption holds the text.
+    static Engine::Object* ButtonWithText(const std::string& text) {
+        for (auto* button : Engine::World::Current().FindAll<Engine::Button>())
+            if (auto* label = button->Owner().GetInChildren<Engine::Label>();
+                label && label->Text().find(text) != std::string::npos)
+                return &button->Owner();
+        return nullptr;
+    }
 
 private:
     Engine::Testing::TempFolder root;

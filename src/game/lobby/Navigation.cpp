@@ -70,6 +70,8 @@ void Navigation::Start() {
 Engine::Task<> Navigation::StartHighlight() {
     // After the bar has been laid out, so that the highlight finds the tab where it stands.
     co_await Engine::Delay(0.1);
+    // A tab tapped meanwhile keeps the highlight.
+    if (activeNavButton) co_return;
     MoveHightlightTo(*main);
     activeNavButton = main;
 }

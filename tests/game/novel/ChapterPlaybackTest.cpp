@@ -1,0 +1,323 @@
+// A chapter from the lobby to its finish, in the real game: what it costs, what a slot keeps, and
+// what leaving, finishing, switching the language and tapping twice do.
+
+#include "game/GameDrive.h"
+#include "game/GameRun.h"
+#include "game/TestChapters.h"
+
+#include "game/core/Localization.h"
+#include "game/economy/Stars.h"
+#include "game/economy/Tickets.h"
+#include "game/economy/Wallet.h"
+#include "game/lobby/LobbyController.h"
+#include "game/novel/ChoicesController.h"
+#include "game/novel/EngineServices.h"
+#include "game/novel/NovelController.h"
+#include "game/novel/StoryConfig.h"
+#include "game/novel/StoryController.h"
+#include "game/novel/StoryVariables.h"
+#include "game/novel/views/FinishMenuUI.h"
+
+#include "engine/host/Application.h"
+#include "story/playback/ScriptPlayer.h"
+#include "story/services/StoryEngine.h"
+#include "story/views/CustomUI.h"
+
+#include <gtest/gtest.h>
+
+using namespace Verelta;
+using Testing::GameDrive;
+
+namespace {
+
+bool HasSlot() {
+    return Story::StoryEngine::GetService<SyncSaveStateManager>().GameSlotManager().SaveSlotExists(
+        NovelController::SlotName(0));
+}
+
+StoryConfig& Bell() { return StoryController::Instance()->Config().GetModel(0); }
+int TicketCount() { return Wallet::Instance()->Tickets().Count(); }
+int StarCount() { return Wallet::Instance()->Stars().Count(); }
+
+struct Chapter : ::testing::Test {
+    explicit Chapter(Testing::Scripts scripts = Testing::RoadChapters()) : game(scripts) {}
+    GameDrive game;
+
+    void SetUp() override { game.Launch(); }
+    /// From the lobby: the card, then the page's Play.
+    void Play(const std::string& firstText) {
+        game.Run("tap StoryPreviewUI/card/playButton");
+        game.Run("tap StoryMenu/play");
+        game.Await(firstText);
+    }
+    void GoHome() {
+        game.Run("tap StoryOverlay/eyeButton");
+        game.Run("tap StoryOverlay/panel/homeButton");
+        game.Frames(10);
+    }
+    /// Taps until the text shows.
+    void ReadTo(const std::string& text) {
+        for (int i = 0; i < 20 && !game.Shows(text); ++i) {
+            game.Run("advance");
+            game.Frames(30);
+        }
+        ASSERT_TRUE(game.Shows(text)) << text;
+    }
+    void Pick(const std::string& choice) {
+        game.Run("tap \"" + choice + "\"");
+        game.Frames(30);
+    }
+};
+
+} // namespace
+
+TEST_F(Chapter, ANewChapterCostsATicketAndLeavingItResumesForFreeInANewRun) {
+    EXPECT_EQ(TicketCount(), 3);
+    Play("Evening.");
+    EXPECT_EQ(TicketCount(), 2);
+    EXPECT_EQ(game.State()["state"], "StoryPlaying");
+    EXPECT_FALSE(Bell().IsChapterComplete());
+    ReadTo("The bell falls silent.");
+    GoHome();
+    EXPECT_EQ(game.State()["state"], "Lobby");
+    EXPECT_TRUE(HasSlot());
+
+    game.Relaunch();
+    Play("The bell falls silent.");
+    EXPECT_EQ(TicketCount(), 2) << "resuming costs nothing";
+    EXPECT_FALSE(game.Shows("Evening."));
+}
+
+TEST_F(Chapter, WithoutATicketTheNoticeShowsAndNothingChanges) {
+    Wallet::Instance()->Tickets().SetCount(0);
+    StatsController::Instance()->AddModifier(Stats::Tactics, 2, StoryData(0, 0, 0));
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    game.Frames(30);
+    EXPECT_TRUE(game.Shows(Localization::Get("notification_ticketsNotEnough_text")));
+    EXPECT_EQ(game.State()["state"], "Lobby");
+    EXPECT_EQ(TicketCount(), 0);
+    EXPECT_TRUE(Bell().IsChapterComplete());
+    EXPECT_EQ(StatsController::Instance()->GetTotalValue(Stats::Tactics), 2) << "the chapter was not reset";
+    game.Run("expect StoryMenu/play");
+    game.Run("expect-no LoadingScreen/background");
+}
+
+TEST_F(Chapter, APaidChoiceCostsItsStarsOnceAndTooFewStarsOfferTheStoreWithTheChoicesKept) {
+    EXPECT_EQ(StarCount(), 20);
+    int pricedButtons = 0;
+    Engine::ScopedConnection priced =
+        NovelController::Instance()->OnChoicePricedButtonAdded.Connect([&] { ++pricedButtons; });
+    Play("Evening.");
+    ReadTo("Toast the Unseelie prince");
+    EXPECT_EQ(pricedButtons, 1);
+    EXPECT_TRUE(game.Shows("10")) << "the price";
+    Pick("Toast the Unseelie prince");
+    EXPECT_EQ(StarCount(), 10);
+    ReadTo("Sit at the prince's table");
+    Pick("Sit at the prince's table");
+    EXPECT_TRUE(game.Shows(Localization::Get("submissionMenu_purchase_title")));
+    EXPECT_EQ(StarCount(), 10);
+    EXPECT_FALSE(ChoicesController::Instance()->IsUnlocked("c1_table"));
+    game.Run("tap SubmissionMenu/panel/cancel");
+    Pick("Walk out");
+    ReadTo("Chapter complete");
+    auto* choices = ChoicesController::Instance();
+    EXPECT_TRUE(choices->IsUnlocked("c1_candle"));
+    EXPECT_TRUE(choices->IsUnlocked("c1_knock")) << "a free choice is marked too";
+    EXPECT_EQ(StarCount(), 10);
+}
+
+TEST_F(Chapter, AChoiceTakenOnceBeforeIsOpenWithoutStarsAndShowsAsUnlocked) {
+    ChoicesController::Instance()->SetChoiceUnlocked("c1_candle", true);
+    Wallet::Instance()->Stars().SetCount(0);
+    int pricedButtons = 0;
+    Engine::ScopedConnection priced =
+        NovelController::Instance()->OnChoicePricedButtonAdded.Connect([&] { ++pricedButtons; });
+    Play("Evening.");
+    ReadTo("Toast the Unseelie prince");
+    EXPECT_EQ(pricedButtons, 0);
+    EXPECT_TRUE(game.Shows(Localization::Get("choice_unlocked")));
+    Pick("Toast the Unseelie prince");
+    EXPECT_TRUE(game.Shows("The prince smiles.") || game.Shows("Then the barman"));
+    EXPECT_EQ(StarCount(), 0);
+}
+
+TEST_F(Chapter, TheChoicesOfASetBeginJustBelowThePrinter) {
+    Play("Evening.");
+    ReadTo("Toast the Unseelie prince");
+    auto* buttons = Engine::World::Current().FindObject("Story/Interface/ChoiceHandlers/ChoicePanel/buttons");
+    ASSERT_NE(buttons, nullptr);
+    auto* anchor =
+        Engine::World::Current().FindObject("Story/Interface/Printers/DialoguePanel/PrinterAnchor");
+    ASSERT_NE(anchor, nullptr);
+    auto top = [](Engine::Object& object) {
+        auto& transform = object.Transform();
+        return (transform.LocalToCanvas() * glm::vec3(transform.Pivot() * transform.Size(), 1)).y;
+    };
+    EXPECT_NEAR(top(*buttons), top(*anchor), 0.5f);
+}
+
+TEST_F(Chapter, TheFinishCountsTheChapterOnceAndLeavingAfterItKeepsNoSlot) {
+    Play("Evening.");
+    StatsController::Instance()->AddModifier(Stats::Intuition, 3, StoryData(0, 0, 0));
+    ReadTo("Say nothing and watch");
+    Pick("Say nothing and watch");
+    ReadTo("Walk out");
+    Pick("Walk out");
+    ReadTo("Chapter complete");
+    EXPECT_EQ(Bell().PassedChaptersCount(), 2);
+    EXPECT_TRUE(Bell().IsChapterComplete());
+    EXPECT_FALSE(HasSlot());
+    EXPECT_TRUE(
+        game.Shows(StatDataUI::Format(Stats::Intuition, 3, 3, Localization::GetStat(Stats::Intuition))));
+    auto* finish =
+        dynamic_cast<FinishMenuUI*>(Story::StoryEngine::GetService<Story::UIManager>().GetUI("FinishMenu"));
+    ASSERT_NE(finish, nullptr);
+    finish->ShowSelf();
+    EXPECT_EQ(Bell().PassedChaptersCount(), 2) << "a second showing counts nothing";
+
+    Engine::Forget(LobbyController::Instance()->ExitStoryMode(false));
+    game.Frames(10);
+    EXPECT_FALSE(HasSlot()) << "a finished chapter leaves no slot, whatever way it is left";
+    EXPECT_EQ(game.State()["state"], "Lobby");
+    EXPECT_TRUE(game.Shows("Chapter 2 / 3 (Book 1)"));
+    game.Run("tap StoryMenu/play");
+    game.Await("The tide is out.");
+    EXPECT_EQ(Story::StoryEngine::GetService<Story::ScriptPlayer>().PlayedScript()->Name(), "Story1");
+}
+
+TEST_F(Chapter, ASecondExitLeavesTheSlotOfTheFirst) {
+    Play("Evening.");
+    ReadTo("The bell falls silent.");
+    GoHome();
+    Engine::Forget(NovelController::Instance()->OnExitStory(false));
+    NovelController::Instance()->SaveSync();
+    game.Frames(5);
+    game.Run("tap StoryMenu/play");
+    game.Await("The bell falls silent.");
+    EXPECT_EQ(TicketCount(), 2);
+}
+
+TEST_F(Chapter, ASlotWrittenBeforeTheHeroineFirstAppearsStillResumes) {
+    auto resume = [&](const std::string& line, const std::string& logged) {
+        GoHome();
+        Testing::LogLines errors(Engine::LogLevel::Error);
+        game.Run("tap StoryMenu/play");
+        game.Await(line);
+        EXPECT_EQ(game.State()["state"], "StoryPlaying") << line;
+        EXPECT_NE(std::find(errors.Lines().begin(), errors.Lines().end(), logged), errors.Lines().end())
+            << line;
+    };
+    Play("Evening.");
+    resume("Evening.", "Персонажи не загрузились");
+    ReadTo("The bell falls silent.");
+    resume("The bell falls silent.", "Невозможно найти MainCharacter!");
+}
+
+TEST_F(Chapter, PlayStartsTheStorysCurrentChapterWhateverThePageShowedWhenItWasFilled) {
+    game.Run("tap StoryPreviewUI/card/playButton");
+    Bell().SetPassedChaptersCount(2);
+    game.Run("tap StoryMenu/play");
+    game.Await("The tide is out.");
+    EXPECT_EQ(Story::StoryEngine::GetService<Story::ScriptPlayer>().PlayedScript()->Name(), "Story1");
+}
+
+TEST_F(Chapter, OpeningAStorysPageSelectsThatStory) {
+    LobbyController::Instance()->OpenStoryMenu(1);
+    game.Frames(2);
+    EXPECT_EQ(StoryController::Instance()->CurrentStoryId(), 1);
+    EXPECT_TRUE(game.Shows("Salt and Lanterns"));
+    EXPECT_TRUE(game.Shows(Localization::Get("storyMenu_chapterComingSoon")));
+    game.Run("expect-no StoryMenu/play");
+}
+
+TEST_F(Chapter, ALanguageSwitchDropsTheSlotsAndTheNextStartTakesEveryChaptersShareBack) {
+    Play("Evening.");
+    GoHome();
+    ASSERT_TRUE(HasSlot());
+    auto* stats = StatsController::Instance();
+    stats->AddModifier(Stats::Tactics, 1, StoryData(0, 0, 0));
+    stats->AddModifier(Stats::Tactics, 2, StoryData(0, 0, 1));
+    stats->AddModifier(Stats::Tactics, 4, StoryData(0, 0, 2));
+    Engine::Forget(Localization::Instance()->UpdateLanguage(Settings::Language::Russian));
+    game.Frames(10);
+    EXPECT_FALSE(HasSlot());
+    game.Run("tap StoryMenu/play");
+    game.Frames(60);
+    // Chapters 0 and 1 (the count is 1, and one beyond it) are taken back; chapter 2 is not.
+    EXPECT_EQ(stats->GetTotalValue(Stats::Tactics), 4);
+    EXPECT_EQ(Engine::Application::Current().GetPreferences().GetInt("LanguageJustChanged", 0), 0);
+    EXPECT_EQ(TicketCount(), 1) << "the chapter starts anew, for a Ticket";
+}
+
+TEST_F(Chapter, ADoubleTapOnTheRoadChargesAndCountsOnce) {
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.DoubleTap("LobbyUI/main/StoryMenu/play");
+    game.Await("Evening.");
+    EXPECT_EQ(TicketCount(), 2);
+    ReadTo("Toast the Unseelie prince");
+    auto* toast = GameDrive::ButtonWithText("Toast the Unseelie prince");
+    ASSERT_NE(toast, nullptr);
+    game.DoubleTap(*toast);
+    EXPECT_EQ(StarCount(), 10);
+    ReadTo("Walk out");
+    Pick("Walk out");
+    ReadTo("Chapter complete");
+    game.DoubleTap("Story/Views/FinishMenu/adButton");
+    game.Frames(6 * 60);
+    EXPECT_EQ(StarCount(), 15) << "one advert, paid once";
+    game.DoubleTap("Story/Views/FinishMenu/continueButton");
+    game.Frames(10);
+    EXPECT_EQ(Bell().PassedChaptersCount(), 2);
+    EXPECT_EQ(game.State()["state"], "Lobby");
+}
+
+namespace {
+
+/// A choice whose script waits before it jumps, and one that waits and then lets the story go on.
+Testing::Scripts PickChapters() {
+    return {{"Story0", R"(@set picks=0
+Tom: Pick one.
+@choice "Wait and see" id:c1_pocket goto:.later set:"picks=picks+1" do:"@wait 2"
+@choice "Pay for it" id:c1_candle set:"picks=picks+1" do:"@wait 2"
+@stop
+After the pause the night goes on.
+@stop
+== later
+Later that night.
+@stop
+)"}};
+}
+
+struct Pick : Chapter {
+    Pick() : Chapter(PickChapters()) {}
+
+    /// Picks, leaves while the choice's script still waits, and resumes in a new run.
+    void PickLeaveAndResume(const std::string& choice) {
+        Play("Pick one.");
+        ReadTo(choice);
+        game.Run("tap \"" + choice + "\"");
+        game.Frames(20);
+        GoHome();
+        game.Relaunch();
+        game.Run("tap StoryPreviewUI/card/playButton");
+        game.Run("tap StoryMenu/play");
+    }
+    std::string Picks() { return game.State()["variables"]["picks"]; }
+};
+
+} // namespace
+
+TEST_F(Pick, LeavingBetweenAPickAndItsJumpResumesOnThePickedBranch) {
+    PickLeaveAndResume("Wait and see");
+    game.Await("Later that night.");
+    EXPECT_EQ(Picks(), "1") << "no line of the choice's script runs twice";
+}
+
+TEST_F(Pick, APickWithoutAJumpResumesAndPlaysOnAndIsChargedOnce) {
+    PickLeaveAndResume("Pay for it");
+    game.Await("After the pause the night goes on.");
+    EXPECT_EQ(Picks(), "1");
+    EXPECT_EQ(StarCount(), 10);
+}
