@@ -153,8 +153,7 @@ void StoryOverlay::Start() {
 
 void StoryOverlay::TogglePopupMenu(bool active) {
     isShown = active;
-    if (auto* image = eyeButton->Owner().GetInChildren<Engine::Image>())
-        image->SetSprite(active ? activeEye : inactiveEye);
+    if (eyeImage) eyeImage->SetSprite(active ? activeEye : inactiveEye);
     if (panel) panel->SetActive(active);
 }
 
@@ -181,8 +180,7 @@ void StoryOverlay::SwitchRelationships() {
     if (!relationshipsView) return;
     bool open = !relationshipsView->ActiveSelf();
     relationshipsView->SetActive(open);
-    if (auto* image = relationshipsButton->Owner().GetInChildren<Engine::Image>())
-        image->SetSprite(open ? activeRelationships : inactiveRelationships);
+    if (relationshipsImage) relationshipsImage->SetSprite(open ? activeRelationships : inactiveRelationships);
     if (darkBackground) darkBackground->SetActive(open);
 }
 

@@ -119,6 +119,8 @@ private:
 class StoryOverlay final : public Engine::Component {
 public:
     Engine::Ref<Engine::Button> eyeButton;
+    /// The picture on the eye button that shows whether the menu is open.
+    Engine::Ref<Engine::Image> eyeImage;
     std::shared_ptr<Engine::Sprite> inactiveEye;
     std::shared_ptr<Engine::Sprite> activeEye;
     std::shared_ptr<Engine::Sprite> inactiveRelationships;
@@ -128,6 +130,7 @@ public:
     Engine::Ref<Engine::Button> wardrobeButton;
     Engine::Ref<Engine::Button> settingsButton;
     Engine::Ref<Engine::Button> relationshipsButton;
+    Engine::Ref<Engine::Image> relationshipsImage;
     Engine::Ref<Engine::Object> relationshipsView;
     Engine::Ref<Engine::Object> darkBackground;
 

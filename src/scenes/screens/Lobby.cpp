@@ -219,7 +219,8 @@ StoryOverlay& BuildStoryOverlay(Engine::Object& parent) {
     overlay.activeEye = assets.LoadSpriteNow("UI/close");
     overlay.eyeButton = &IconButton(layer, "eyeButton", "UI/eye",
                                     At({0, 0}, {Theme::TouchTarget, Theme::TouchTarget}, {40, 50}));
-    auto& panel = Node(layer, "panel", At({0, 0}, {300, 470}, {40, 190}));
+    overlay.eyeImage = overlay.eyeButton->Owner().FindChild("icon")->Get<Engine::Image>();
+    auto& panel = Node(layer, "panel", At({0, 0}, {420, 470}, {40, 190}));
     Picture(panel, "back", "UI/panel", Fill(), true).SetRaycastTarget(true);
     auto item = [&](std::string name, const std::string& icon, const std::string& key,
                     float top) -> Engine::Button& {

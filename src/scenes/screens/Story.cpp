@@ -201,7 +201,8 @@ Engine::Object& BuildFinishMenu(Engine::Object& parent) {
     menu.poster->SetPreserveAspect(false);
     Picture(screen, "fade", "UI/scrim", Top(160, 900), true).SetPreserveAspect(false);
     // The heading sits on a shade that darkens the poster's sky towards the top.
-    auto& shade = Picture(screen, "shade", "UI/scrim", Top(420), true);
+    auto& shade =
+        Picture(screen, "shade", "UI/scrim", {{0, 0}, {1, 0}, {0.5f, 0.5f}, {0, 210}, {0, 420}}, true);
     shade.SetPreserveAspect(false);
     shade.Owner().Transform().SetRotation(180);
     auto& heading = LocalizedText(
