@@ -111,6 +111,31 @@ void PushTotal(const std::string& name, int total) {
         variables->SetVariableValue(name, std::to_string(total));
 }
 
+namespace {
+
+const std::string& NameOf(const Stat& stat) { return stat.key; }
+const std::string& NameOf(const VariableData& variable) { return variable.name; }
+
+/// Takes a chapter's contributions back from every variable of a list, pushing the new totals.
+template <typename V>
+void TakeBack(std::vector<V>& list, StoryData data) {
+    for (auto& variable : list) {
+        variable.RemoveModifier(data);
+        PushTotal(NameOf(variable), variable.TotalValue());
+    }
+}
+
+/// Pushes 0 for every variable of a list, then drops every modifier; the base values stay.
+template <typename V>
+void Clear(std::vector<V>& list) {
+    for (auto& variable : list)
+        PushTotal(NameOf(variable), 0);
+    for (auto& variable : list)
+        variable.RemoveModifiers();
+}
+
+} // namespace
+
 std::vector<Stat> StatsController::DefaultStats() {
     return {Stat(Stats::Tactics), Stat(Stats::Intuition), Stat(Stats::HonorOfTheSeelie),
             Stat(Stats::HonorOfTheUnseelie), Stat(Stats::RespectOfTheCourts)};
@@ -148,18 +173,12 @@ void StatsController::SaveVariables() { SaveLoadData::Instance()->Save(SaveKeys:
 
 void StatsController::ResetForChapter(StoryData data) {
     Engine::Log::Info("ResetForChapter {}", data.ToString());
-    for (auto& stat : stats) {
-        stat.RemoveModifier(data);
-        PushTotal(stat.key, stat.TotalValue());
-    }
+    TakeBack(stats, data);
     SaveVariables();
 }
 
 void StatsController::Reset() {
-    for (auto& stat : stats)
-        PushTotal(stat.key, 0);
-    for (auto& stat : stats)
-        stat.RemoveModifiers();
+    Clear(stats);
     SaveVariables();
 }
 
@@ -192,19 +211,13 @@ void VariablesController<Self>::SaveVariables() {
 
 template <typename Self>
 void VariablesController<Self>::ResetForChapter(StoryData data) {
-    for (auto& variable : variables) {
-        variable.RemoveModifier(data);
-        PushTotal(variable.name, variable.TotalValue());
-    }
+    TakeBack(variables, data);
     SaveVariables();
 }
 
 template <typename Self>
 void VariablesController<Self>::Reset() {
-    for (auto& variable : variables)
-        PushTotal(variable.name, 0);
-    for (auto& variable : variables)
-        variable.RemoveModifiers();
+    Clear(variables);
     SaveVariables();
 }
 
