@@ -180,10 +180,10 @@ struct Oscillators {
     std::vector<std::size_t> end;
 };
 
-void render_additive(const Additive& spec, const NoteJob& job, Mix& mix) {
+void render_additive(const Additive& instrument, const NoteJob& job, Mix& mix) {
     double loudness = job.velocity * job.voice.volume;
     if (loudness <= 0) return;
-    double track = std::pow(middle_c / job.frequency, spec.key_track) * job.voice.decay;
+    double track = std::pow(middle_c / job.frequency, instrument.key_track) * job.voice.decay;
 
     struct Sounding {
         const Partial* partial;
@@ -191,14 +191,14 @@ void render_additive(const Additive& spec, const NoteJob& job, Mix& mix) {
         std::size_t end;
     };
     std::vector<Sounding> sounding;
-    std::size_t attack = std::max<std::size_t>(1, samples_of(spec.attack));
-    for (const Partial& p : spec.partials) {
+    std::size_t attack = std::max<std::size_t>(1, samples_of(instrument.attack));
+    for (const Partial& p : instrument.partials) {
         if (job.frequency * p.ratio > 0.45 * fs) continue;
         // softer notes are darker
         double amp = p.amp * loudness * (p.ratio > 1.5 ? std::sqrt(job.velocity) : 1);
         // a quiet partial falls below hearing sooner than the note as a whole
         double headroom = std::log(std::max(amp / (silence * loudness), 1.0));
-        std::size_t end = job.gate + samples_of(spec.release * headroom);
+        std::size_t end = job.gate + samples_of(instrument.release * headroom);
         if (p.decay > 0) end = std::min(end, samples_of(p.decay * track * headroom));
         sounding.push_back({&p, amp, std::max(end, attack + 1)});
     }
@@ -224,7 +224,7 @@ void render_additive(const Additive& spec, const NoteJob& job, Mix& mix) {
     }
 
     std::size_t length = bank.end.front();
-    std::vector<double> env = key_envelope(length, attack, job.gate, spec.release * fs);
+    std::vector<double> env = key_envelope(length, attack, job.gate, instrument.release * fs);
     mix.reach(job.start + length);
     double* left = mix.left.data() + job.start;
     double* right = mix.right.data() + job.start;
