@@ -1,8 +1,8 @@
 #include "Driver.h"
+#include "app/CommandLine.h"
 
 #include "engine/base/Log.h"
 
-#include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
 
@@ -12,22 +12,12 @@ int main(int argc, char** argv) {
     std::optional<std::filesystem::path> cloud, content, script;
     std::string now, language, size = "540x960";
     cli.add_option("--data", data, "The data folder of the runs")->required();
-    cli.add_option("--cloud", cloud, "The embedded cloud's file (default: in the data folder)")
-        ->option_text("FILE");
-    cli.add_option("--content", content, "The built content folder (default: beside the program)")
-        ->option_text("DIR");
+    Verelta::AddFolderOptions(cli, content, cloud);
     cli.add_option("--now", now, "The simulated clock's start, e.g. 2026-03-01T10:00:00Z");
     cli.add_option("--language", language, "The device's language")->check(CLI::IsMember({"en", "ru"}));
     cli.add_option("--size", size, "The window's size in pixels, WIDTHxHEIGHT");
     cli.add_option("SCRIPT", script, "A file of commands; without it, commands come from standard input");
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp& help) {
-        return cli.exit(help);
-    } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "%s\n%s", error.what(), cli.help().c_str());
-        return 2;
-    }
+    if (auto exit = Verelta::ParseCommandLine(cli, argc, argv)) return *exit;
     try {
         Verelta::Drive::Options options;
         options.folders = Verelta::ResolveFolders(data, content, cloud);
