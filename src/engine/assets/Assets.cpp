@@ -10,10 +10,6 @@
 #include <sstream>
 
 namespace Engine {
-namespace {
-thread_local Assets* current = nullptr;
-}
-
 struct Assets::Job {
     std::string key;
     std::filesystem::path path;
@@ -34,9 +30,7 @@ Font::~Font() {
 int Font::LineHeight() const { return TTF_FontLineSkip(font); }
 int Font::Ascent() const { return TTF_FontAscent(font); }
 
-Assets::Assets(std::filesystem::path root, Renderer* renderer)
-    : root(std::move(root)), renderer(renderer), previous(current) {
-    current = this;
+Assets::Assets(std::filesystem::path root, Renderer* renderer) : root(std::move(root)), renderer(renderer) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0)
         throw Error(fmt::format("Could not start SDL_ttf: {}", TTF_GetError()));
     worker = std::thread([this] { WorkerLoop(); });
@@ -51,15 +45,7 @@ Assets::~Assets() {
     worker.join();
     sprites.clear();
     fonts.clear();
-    if (current == this) current = previous;
 }
-
-Assets& Assets::Current() {
-    Require(current != nullptr, "No assets are open on this thread");
-    return *current;
-}
-
-bool Assets::HasCurrent() { return current != nullptr; }
 
 std::filesystem::path Assets::PathOf(const std::string& key) const {
     Require(!key.empty(), "An asset key is empty");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/ThreadCurrent.h"
+
 #include "engine/host/Renderer.h"
 #include "engine/tasks/Task.h"
 
@@ -49,15 +51,12 @@ private:
 /// The content folder, read by asset key: a path below it, with ".png" assumed for pictures.
 /// Pictures are decoded off the main thread and turned into textures by Poll(). What nobody holds
 /// any more is released when the cache is cleared.
-class Assets {
+class Assets : public ThreadCurrent<Assets> {
 public:
     Assets(std::filesystem::path root, Renderer* renderer);
     ~Assets();
     Assets(const Assets&) = delete;
     Assets& operator=(const Assets&) = delete;
-
-    static Assets& Current();
-    static bool HasCurrent();
 
     const std::filesystem::path& Root() const { return root; }
     /// The file of a key; raises an Error naming the path when it is missing.
@@ -101,7 +100,6 @@ private:
     std::map<std::string, std::shared_ptr<Job>> inFlight;
     bool stopping = false;
     std::thread worker;
-    Assets* previous = nullptr;
 };
 
 } // namespace Engine

@@ -6,13 +6,7 @@
 #include <uuid/uuid.h>
 
 namespace Engine {
-namespace {
-thread_local Application* current = nullptr;
-}
-
-Application::Application(Host& host, Options runOptions)
-    : host(host), options(std::move(runOptions)), previous(current) {
-    current = this;
+Application::Application(Host& host, Options runOptions) : host(host), options(std::move(runOptions)) {
     scheduler = std::make_unique<Scheduler>();
     tweens = std::make_unique<TweenManager>();
     world = std::make_unique<World>();
@@ -42,15 +36,7 @@ Application::~Application() {
     audio.reset();
     assets.reset();
     scheduler.reset();
-    if (current == this) current = previous;
 }
-
-Application& Application::Current() {
-    Require(current != nullptr, "No application runs on this thread");
-    return *current;
-}
-
-bool Application::HasCurrent() { return current != nullptr; }
 
 const std::string& Application::DeviceId() {
     if (!deviceId.empty()) return deviceId;

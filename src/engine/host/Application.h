@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/ThreadCurrent.h"
+
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Faults.h"
@@ -21,7 +23,7 @@ namespace Engine {
 /// One run of the game on a host: the clocks, the objects, the interface and the engine's
 /// services. Everything that belongs to the run ends with it, so a test can launch a game, kill it
 /// and launch it again in one process.
-class Application {
+class Application : public ThreadCurrent<Application> {
 public:
     struct Options {
         std::filesystem::path content;
@@ -34,9 +36,6 @@ public:
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
-
-    static Application& Current();
-    static bool HasCurrent();
 
     /// Runs frames until the run ends, pacing them to the target frame rate.
     void Run();
@@ -121,7 +120,6 @@ private:
     std::string deviceId;
     double lastFrame = 0;
     double suspended = 0;
-    Application* previous = nullptr;
 };
 
 } // namespace Engine

@@ -9,8 +9,6 @@
 namespace Engine {
 namespace {
 
-thread_local World* current = nullptr;
-
 template <typename F>
 void Call(Component& component, const char* what, F&& callback) {
     try {
@@ -38,19 +36,7 @@ Scene::Scene(World& world, std::string sceneName) : name(std::move(sceneName)) {
     root->Transform().Stretch();
 }
 
-World::World() : previous(current) { current = this; }
-
-World::~World() {
-    Shutdown();
-    if (current == this) current = previous;
-}
-
-World& World::Current() {
-    Require(current != nullptr, "No world runs on this thread");
-    return *current;
-}
-
-bool World::HasCurrent() { return current != nullptr; }
+World::~World() { Shutdown(); }
 
 void World::Guard(std::string_view what, const std::function<void()>& callback) {
     try {

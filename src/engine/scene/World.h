@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/ThreadCurrent.h"
+
 #include "engine/scene/Container.h"
 #include "engine/scene/Object.h"
 #include "engine/tasks/Task.h"
@@ -39,15 +41,12 @@ enum class LoadSceneMode { Single, Additive };
 
 /// The objects of a run: the loaded scenes, the injection container, and the callbacks that bring
 /// components to life, update them and destroy them. One per run; Current() finds it.
-class World {
+class World : public ThreadCurrent<World> {
 public:
-    World();
+    World() = default;
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-
-    static World& Current();
-    static bool HasCurrent();
 
     /// Registering a name again replaces its builder and keeps its place.
     void RegisterScene(std::string name, SceneBuilder builder);
@@ -151,7 +150,6 @@ private:
     int building = 0;
     bool dirty = true;
     glm::vec2 canvasSize{1080, 1920};
-    World* previous = nullptr;
 };
 
 /// Frame time, for components.

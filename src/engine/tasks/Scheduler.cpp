@@ -7,23 +7,6 @@
 #include <vector>
 
 namespace Engine {
-namespace {
-thread_local Scheduler* current = nullptr;
-}
-
-Scheduler::Scheduler() : previous(current) { current = this; }
-
-Scheduler::~Scheduler() {
-    if (current == this) current = previous;
-}
-
-Scheduler& Scheduler::Current() {
-    Require(current != nullptr, "No scheduler runs on this thread: waits need a running frame loop");
-    return *current;
-}
-
-bool Scheduler::HasCurrent() { return current != nullptr; }
-
 void Scheduler::BeginFrame(double realSeconds, double suspendedSeconds) {
     realSeconds = std::max(0.0, realSeconds);
     suspendedSeconds = std::clamp(suspendedSeconds, 0.0, realSeconds);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/ThreadCurrent.h"
+
 #include "engine/base/Event.h"
 
 #include <cstdint>
@@ -19,15 +21,11 @@ enum class TimeKind {
 
 /// The frame clocks and the waits that resume tasks. The frame loop owns one and advances it once a
 /// frame; everything that waits finds it through Current().
-class Scheduler {
+class Scheduler : public ThreadCurrent<Scheduler> {
 public:
-    Scheduler();
-    ~Scheduler();
+    Scheduler() = default;
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
-
-    static Scheduler& Current();
-    static bool HasCurrent();
 
     /// Starts the next frame: moves the clocks by the real seconds since the last frame, of which
     /// `suspendedSeconds` the app spent suspended.
@@ -74,7 +72,6 @@ private:
     double timeScale = 1;
     double times[3] = {0, 0, 0};
     double deltas[3] = {0, 0, 0};
-    Scheduler* previous = nullptr;
 };
 
 } // namespace Engine

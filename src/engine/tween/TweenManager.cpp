@@ -5,23 +5,6 @@
 #include <algorithm>
 
 namespace Engine {
-namespace {
-thread_local TweenManager* current = nullptr;
-}
-
-TweenManager::TweenManager() : previous(current) { current = this; }
-
-TweenManager::~TweenManager() {
-    if (current == this) current = previous;
-}
-
-TweenManager& TweenManager::Current() {
-    Require(current != nullptr, "No tween manager runs on this thread: tweens need a running frame loop");
-    return *current;
-}
-
-bool TweenManager::HasCurrent() { return current != nullptr; }
-
 void TweenManager::Update(double scaledSeconds, double unscaledSeconds) {
     auto playing = animations;
     for (auto& animation : playing) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/ThreadCurrent.h"
+
 #include "engine/tween/Animation.h"
 
 #include <memory>
@@ -9,15 +11,11 @@ namespace Engine {
 
 /// Plays the run's tweens. The frame loop owns one and updates it once a frame; tweens are made
 /// against the one that Current() finds.
-class TweenManager {
+class TweenManager : public ThreadCurrent<TweenManager> {
 public:
-    TweenManager();
-    ~TweenManager();
+    TweenManager() = default;
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
-
-    static TweenManager& Current();
-    static bool HasCurrent();
 
     /// Moves every live tween on by the frame time of its clock. Tweens made meanwhile, by
     /// callbacks or by the tasks that they release, start on the next update.
@@ -27,7 +25,6 @@ public:
 
 private:
     std::vector<std::shared_ptr<Detail::Animation>> animations; // in the order made
-    TweenManager* previous = nullptr;
 };
 
 } // namespace Engine

@@ -9,8 +9,6 @@
 namespace Engine {
 namespace {
 
-thread_local Interface* current = nullptr;
-
 bool CanvasOff(const Object& object) {
     auto* canvas = FindRole<Canvas>(object);
     return canvas && !canvas->Enabled();
@@ -106,18 +104,9 @@ void LayoutTree(Object& object) {
 
 } // namespace
 
-Interface::Interface(World& world) : world(world), previous(current) { current = this; }
+Interface::Interface(World& world) : world(world) {}
 
-Interface::~Interface() {
-    if (current == this) current = previous;
-}
-
-Interface& Interface::Current() {
-    Require(current != nullptr, "No interface runs on this thread");
-    return *current;
-}
-
-bool Interface::HasCurrent() { return current != nullptr; }
+Interface::~Interface() {}
 
 std::vector<Object*> Interface::RootCanvases() const {
     std::vector<Object*> roots;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/ThreadCurrent.h"
+
 #include "engine/scene/World.h"
 #include "engine/ui/Events.h"
 #include "engine/ui/Graphic.h"
@@ -26,15 +28,12 @@ public:
 
 /// The interface of a run: lays out, draws and hit-tests the canvases of the loaded scenes, and
 /// turns fingers into pointer events for the components they reach.
-class Interface {
+class Interface : public ThreadCurrent<Interface> {
 public:
     explicit Interface(World& world);
     ~Interface();
     Interface(const Interface&) = delete;
     Interface& operator=(const Interface&) = delete;
-
-    static Interface& Current();
-    static bool HasCurrent();
 
     void Layout();
     void Draw(Renderer& renderer, glm::vec4 clearColor);
@@ -76,7 +75,6 @@ private:
     std::map<int, Pointer> pointers;
     Ref<Object> selected;
     int extraTouches = 0;
-    Interface* previous = nullptr;
 };
 
 } // namespace Engine
