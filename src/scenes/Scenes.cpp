@@ -73,6 +73,7 @@ void BuildMainScene(Engine::Object& root, const std::shared_ptr<StoriesConfig>& 
     lobby.submissionMenu = &BuildSubmissionMenu(root);
     lobby.rateMenu = &BuildRateMenu(root);
     BuildStoryLoadingScreen(root);
+    BuildDeveloperMenu(root);
     managers.Add<MenuInstaller>().lobbyUI = &lobby;
 }
 

@@ -205,8 +205,13 @@ LobbyUI& BuildLobby(Engine::Object& parent, CarouselPreview*& carousel) {
     lobby.gradient = &Backdrop(main, "gradient", "Backgrounds/Lobby").Owner();
     lobby.mainMenu = &BuildMainMenu(main, carousel);
     lobby.storyMenu = &BuildStoryPage(main);
+    lobby.settingsMenu = &BuildSettingsMenu(main);
     auto& navigation = BuildNavigation(main);
     navigation.mainMenu = lobby.mainMenu;
+    navigation.settingsMenu = lobby.settingsMenu;
+    // Over the story page, and under the bar, whose home tab closes it.
+    lobby.restartMenu = &BuildRestartMenu(main);
+    lobby.restartMenu->SetSiblingIndex(navigation.Owner().SiblingIndex());
     return lobby;
 }
 

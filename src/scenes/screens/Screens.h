@@ -68,3 +68,24 @@ Engine::Object& BuildChoicePanel(Engine::Object& parent);
 Engine::Object& BuildFinishMenu(Engine::Object& parent);
 
 } // namespace Verelta::Scenes
+
+namespace Verelta {
+class CheatMenu;
+}
+
+namespace Verelta::Scenes {
+
+/// The developer's menu on the topmost layer: its button, the panel of actions and the story
+/// variables, and the log; it removes itself in a build without cheats.
+CheatMenu& BuildDeveloperMenu(Engine::Object& parent);
+
+} // namespace Verelta::Scenes
+
+namespace Verelta::Scenes {
+
+/// The lobby's settings screen, hidden.
+Engine::Object& BuildSettingsMenu(Engine::Object& parent);
+/// The list of chapters to play again, over the story page, hidden.
+Engine::Object& BuildRestartMenu(Engine::Object& parent);
+
+} // namespace Verelta::Scenes
