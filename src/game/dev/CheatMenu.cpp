@@ -138,16 +138,3 @@ void CheatMenu::IncrementPassedChapters() {
 }
 
 } // namespace Verelta
-
-namespace Verelta {
-
-void StarsCount::OnEnable() {
-    auto* wallet = Wallet::Instance();
-    if (!wallet || !wallet->IsInitialized() || !count) return;
-    auto& stars = wallet->Stars();
-    count->SetText(std::to_string(stars.Count()));
-    changed = stars.OnCountUpdated.Connect(*this,
-                                           [this](int total, int) { count->SetText(std::to_string(total)); });
-}
-
-} // namespace Verelta

@@ -1,5 +1,6 @@
 #include "game/dev/CheatMenu.h"
 #include "game/dev/DebugConsole.h"
+#include "game/wardrobe/WardrobeWidgets.h"
 #include "scenes/Theme.h"
 #include "scenes/Widgets.h"
 #include "scenes/screens/Screens.h"
@@ -92,12 +93,7 @@ CheatMenu& BuildDeveloperMenu(Engine::Object& parent) {
     cross.SetRaycastTarget(false);
     Picture(cross.Owner(), "icon", "UI/close", Fill(26, 26, 26, 26)).SetRaycastTarget(false);
 
-    auto& counter = Node(sheet, "starsCounter", At({0.5f, 0}, {300, 80}, {0, 140}));
-    Picture(counter, "icon", "UI/star", At({0, 0.5f}, {64, 64}, {20, 0}));
-    auto& stars = counter.Add<StarsCount>();
-    stars.count =
-        &Text(counter, "count", TextStyle{Theme::BoldFont, Theme::Amount, Theme::Gold}, Fill(100, 0, 0, 0));
-    menu.starsCounter = &counter;
+    menu.starsCounter = &BuildStarsCounter(sheet, At({0.5f, 0}, {300, 90}, {0, 136})).Owner();
 
     auto& buttons = TwoColumns(sheet, "buttons", Top(420, 240, 40), {440, 120}, {24, 24});
     menu.buttonsOrigin = &buttons;

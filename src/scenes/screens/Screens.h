@@ -9,6 +9,10 @@ class Object;
 class Slider;
 } // namespace Engine
 
+namespace Verelta::Widgets {
+struct Place;
+}
+
 namespace Story {
 class ConfigurationProvider;
 }
@@ -73,19 +77,21 @@ namespace Verelta {
 class CheatMenu;
 }
 
+namespace Verelta::Wardrobe {
+class StarsCounter;
+}
+
 namespace Verelta::Scenes {
 
 /// The developer's menu on the topmost layer: its button, the panel of actions and the story
 /// variables, and the log; it removes itself in a build without cheats.
 CheatMenu& BuildDeveloperMenu(Engine::Object& parent);
-
-} // namespace Verelta::Scenes
-
-namespace Verelta::Scenes {
-
 /// The lobby's settings screen, hidden.
 Engine::Object& BuildSettingsMenu(Engine::Object& parent);
 /// The list of chapters to play again, over the story page, hidden.
 Engine::Object& BuildRestartMenu(Engine::Object& parent);
+/// The player's Stars in a pill, with the plus to the store at its end: in the wardrobe, the story's
+/// printer and wherever else the count is wanted.
+Wardrobe::StarsCounter& BuildStarsCounter(Engine::Object& parent, const Widgets::Place& place);
 
 } // namespace Verelta::Scenes
