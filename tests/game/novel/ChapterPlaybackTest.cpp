@@ -273,6 +273,27 @@ TEST_F(Chapter, ADoubleTapOnTheRoadChargesAndCountsOnce) {
     EXPECT_EQ(game.State()["state"], "Lobby");
 }
 
+TEST_F(Chapter, TheFinishScreensAdvertAsksForOneVideoATapAlsoAfterTheScreenWasSwitchedOffAndOn) {
+    Play("Evening.");
+    ReadTo("Say nothing and watch");
+    Pick("Say nothing and watch");
+    ReadTo("Walk out");
+    Pick("Walk out");
+    ReadTo("Chapter complete");
+    auto* screen = Engine::World::Current().FindObject("Story/Views/FinishMenu");
+    ASSERT_NE(screen, nullptr);
+    screen->SetActive(false);
+    game.Frames(1);
+    screen->SetActive(true);
+    game.Frames(1);
+    int before = StarCount();
+    Testing::LogLines errors(Engine::LogLevel::Error);
+    game.Run("tap FinishMenu/adButton");
+    game.Frames(6 * 60);
+    EXPECT_EQ(StarCount(), before + 5);
+    EXPECT_TRUE(errors.Lines().empty()) << "a second request, refused while the first video shows";
+}
+
 namespace {
 
 /// A choice whose script waits before it jumps, and one that waits and then lets the story go on.
