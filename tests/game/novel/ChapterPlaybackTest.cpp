@@ -392,3 +392,15 @@ TEST_F(Misconfigured, AHandlerWithoutTheGamesPanelOffersNothing) {
     EXPECT_TRUE(Logged("Failed to load `Bare` choice handler resource object. Make sure the handler is "
                        "correctly configured."));
 }
+
+TEST_F(Pick, AHandlerThatGoesWhileItsChoicesScriptPlaysEndsThatScriptAndTheStoryStaysWhereItWas) {
+    Play("Pick one.");
+    ReadTo("Pay for it");
+    game.Run("tap \"Pay for it\"");
+    game.Frames(20);
+    auto& handlers = Story::StoryEngine::GetService<Story::ChoiceHandlerManager>();
+    handlers.RemoveActor(handlers.Configuration().defaultHandlerId);
+    game.Frames(4 * 60);
+    EXPECT_FALSE(game.Shows("After the pause the night goes on."));
+    EXPECT_EQ(Picks(), "1");
+}
