@@ -10,6 +10,7 @@
 #include "game/lobby/LobbyController.h"
 #include "game/lobby/LobbyUI.h"
 #include "game/lobby/StorySelection.h"
+#include "game/novel/CharactersIntroductor.h"
 #include "game/novel/ChoicesController.h"
 #include "game/novel/NovelController.h"
 #include "game/novel/StoryConfig.h"
@@ -20,6 +21,7 @@
 #include "game/online/BackendController.h"
 #include "game/startup/AppStartup.h"
 #include "game/startup/GameLifeCycle.h"
+#include "game/wardrobe/WardrobeController.h"
 #include "scenes/Widgets.h"
 #include "scenes/screens/Screens.h"
 
@@ -64,6 +66,7 @@ void BuildMainScene(Engine::Object& root, const std::shared_ptr<StoriesConfig>& 
     managers.Add<MascotsController>();
     managers.Add<NovelController>();
     managers.Add<LobbyController>();
+    managers.Add<CharactersIntroductor>();
 
     auto& overlay = BuildStoryOverlay(root);
     CarouselPreview* carousel = nullptr;
@@ -73,6 +76,7 @@ void BuildMainScene(Engine::Object& root, const std::shared_ptr<StoriesConfig>& 
     lobby.submissionMenu = &BuildSubmissionMenu(root);
     lobby.rateMenu = &BuildRateMenu(root);
     BuildStoryLoadingScreen(root);
+    BuildWardrobe(root, lobby);
     managers.Add<MenuInstaller>().lobbyUI = &lobby;
 }
 

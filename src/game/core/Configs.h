@@ -85,6 +85,26 @@ struct AvatarsConfig {
     static AvatarsConfig Read(ConfigObject& object);
 };
 
+/// One item of the heroine's wardrobe: its key ("outfit_2"), its price in Stars (0 is free), whether
+/// it waits for a story to unlock it, and whether it shows a picture at all ("no accessory").
+struct WardrobeItemConfig {
+    std::string key;
+    WardrobeSelectionMode mode = WardrobeSelectionMode::Race;
+    int id = 0;
+    int price = 0;
+    bool hidden = false;
+    bool shown = true;
+};
+
+/// The heroine's items, each group's ids from 0 without gaps.
+struct WardrobeConfig {
+    std::vector<WardrobeItemConfig> items;
+
+    /// The group's items, highest id first.
+    std::vector<WardrobeItemConfig> Group(WardrobeSelectionMode mode) const;
+    static WardrobeConfig Read(ConfigObject& object);
+};
+
 /// An item a story can show, with its picture.
 struct ItemData {
     ItemType type = ItemType::Keys;
@@ -152,6 +172,7 @@ struct GameConfiguration {
     MarketConfig market;
     StatsVisualConfig statsVisual;
     AvatarsConfig avatars;
+    WardrobeConfig wardrobe;
 
     static GameConfiguration Load();
 };
@@ -168,6 +189,7 @@ public:
     const WalletConfig& walletConfig;
     const DailyRewardConfig& dailyRewardConfig;
     const AvatarsConfig& avatarsConfig;
+    const WardrobeConfig& wardrobeConfig;
     const GlobalSettings& globalSettings;
     const BuildSettings& buildSettings;
 };

@@ -75,12 +75,17 @@ Engine::Object& BuildFinishMenu(Engine::Object& parent);
 
 namespace Verelta::Wardrobe {
 class StarsCounter;
-}
+class WardrobeController;
+} // namespace Verelta::Wardrobe
 
 namespace Verelta::Scenes {
 
 /// The player's Stars in a pill, with the plus to the store at its end: in the wardrobe, the story's
 /// printer and wherever else the count is wanted.
 Wardrobe::StarsCounter& BuildStarsCounter(Engine::Object& parent, const Widgets::Place& place);
+/// The wardrobe on its own layer over the lobby and the story: the dressing room, the heroine, the
+/// Stars, and the bottom panel with the tabs, the item and apply or buy. It takes its place among
+/// the lobby's menus.
+Wardrobe::WardrobeController& BuildWardrobe(Engine::Object& parent, LobbyUI& lobby);
 
 } // namespace Verelta::Scenes

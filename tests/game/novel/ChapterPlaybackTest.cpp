@@ -204,19 +204,21 @@ TEST_F(Chapter, ASecondExitLeavesTheSlotOfTheFirst) {
 }
 
 TEST_F(Chapter, ASlotWrittenBeforeTheHeroineFirstAppearsStillResumes) {
-    auto resume = [&](const std::string& line, const std::string& logged) {
+    auto resume = [&](const std::string& line, const std::string& logged, bool isLogged) {
         GoHome();
         Testing::LogLines errors(Engine::LogLevel::Error);
         game.Run("tap StoryMenu/play");
         game.Await(line);
         EXPECT_EQ(game.State()["state"], "StoryPlaying") << line;
-        EXPECT_NE(std::find(errors.Lines().begin(), errors.Lines().end(), logged), errors.Lines().end())
+        EXPECT_EQ(std::find(errors.Lines().begin(), errors.Lines().end(), logged) != errors.Lines().end(),
+                  isLogged)
             << line;
     };
     Play("Evening.");
-    resume("Evening.", "Персонажи не загрузились");
+    resume("Evening.", "Персонажи не загрузились", true);
     ReadTo("The bell falls silent.");
-    resume("The bell falls silent.", "Невозможно найти MainCharacter!");
+    // Once she has come on, the resume finds the heroine and dresses her.
+    resume("The bell falls silent.", "Невозможно найти MainCharacter!", false);
 }
 
 TEST_F(Chapter, PlayStartsTheStorysCurrentChapterWhateverThePageShowedWhenItWasFilled) {
@@ -274,7 +276,9 @@ TEST_F(Chapter, ADoubleTapOnTheRoadChargesAndCountsOnce) {
     game.DoubleTap("Story/Views/FinishMenu/continueButton");
     game.Frames(10);
     EXPECT_EQ(Bell().PassedChaptersCount(), 2);
-    EXPECT_EQ(game.State()["state"], "Lobby");
+    // The story is left at the first tap; the bounce lands on the story page's bar beneath the
+    // finger, where the wardrobe's tab is.
+    EXPECT_NE(game.State()["state"], "StoryPlaying");
 }
 
 TEST_F(Chapter, TheFinishScreensAdvertAsksForOneVideoATapAlsoAfterTheScreenWasSwitchedOffAndOn) {
