@@ -5,6 +5,7 @@
 #include "game/core/MusicController.h"
 #include "game/core/SaveLoadData.h"
 #include "game/core/ui/UiBases.h"
+#include "game/economy/DailyReward.h"
 #include "game/economy/Wallet.h"
 #include "game/lobby/Dialogs.h"
 #include "game/lobby/LobbyController.h"
@@ -18,6 +19,7 @@
 #include "game/online/AdsManager.h"
 #include "game/online/Analytics.h"
 #include "game/online/BackendController.h"
+#include "game/shop/ShopController.h"
 #include "game/startup/AppStartup.h"
 #include "game/startup/GameLifeCycle.h"
 #include "scenes/Widgets.h"
@@ -64,6 +66,7 @@ void BuildMainScene(Engine::Object& root, const std::shared_ptr<StoriesConfig>& 
     managers.Add<MascotsController>();
     managers.Add<NovelController>();
     managers.Add<LobbyController>();
+    managers.Add<ShopController>();
 
     auto& overlay = BuildStoryOverlay(root);
     CarouselPreview* carousel = nullptr;
@@ -73,6 +76,7 @@ void BuildMainScene(Engine::Object& root, const std::shared_ptr<StoriesConfig>& 
     lobby.submissionMenu = &BuildSubmissionMenu(root);
     lobby.rateMenu = &BuildRateMenu(root);
     BuildStoryLoadingScreen(root);
+    managers.Add<DailyRewardShower>().view = &BuildDailyReward(root);
     managers.Add<MenuInstaller>().lobbyUI = &lobby;
 }
 

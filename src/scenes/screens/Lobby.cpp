@@ -1,5 +1,6 @@
 #include "game/core/Localization.h"
 #include "game/core/SharedTypes.h"
+#include "game/economy/CurrencyViews.h"
 #include "game/lobby/LobbyUI.h"
 #include "game/lobby/Navigation.h"
 #include "game/lobby/StorySelection.h"
@@ -205,8 +206,11 @@ LobbyUI& BuildLobby(Engine::Object& parent, CarouselPreview*& carousel) {
     lobby.gradient = &Backdrop(main, "gradient", "Backgrounds/Lobby").Owner();
     lobby.mainMenu = &BuildMainMenu(main, carousel);
     lobby.storyMenu = &BuildStoryPage(main);
+    lobby.storeMenu = &BuildShop(main);
+    auto& currencies = BuildCurrencies(main);
     auto& navigation = BuildNavigation(main);
     navigation.mainMenu = lobby.mainMenu;
+    BuildStarParticles(main, *currencies.Owner().FindChild("stars")->FindChild("icon"));
     return lobby;
 }
 
