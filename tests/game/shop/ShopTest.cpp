@@ -16,7 +16,6 @@ using namespace Verelta;
 
 namespace {
 
-
 struct Shop : ::testing::Test {
     Testing::GameDrive game;
 
@@ -56,7 +55,7 @@ struct Shop : ::testing::Test {
 
 TEST_F(Shop, ShowsItsSegmentsWithOneBestDealEachAndPricesWithTheirSymbol) {
     OpenShop();
-    auto* shop = Engine::World::Current().FindFirst<ShopUI>();
+    auto* shop = Engine::World::Current().FindFirst<ShopUI>(true);
     ASSERT_TRUE(shop->IsInitialized());
     auto bestDeals = [](const Segment& segment) {
         std::vector<int> marked;
@@ -128,7 +127,8 @@ TEST_F(Shop, TheOneTimeOfferCountsAsBoughtOnlyOncePaidAndItsBannerThenBuysNoMore
     auto* banners = Engine::World::Current().FindFirst<Banners>();
     EXPECT_EQ(banners->Views().size(), 1u);
     game.Run("tap ShopUI/Banners/previews/BannerView");
-    EXPECT_EQ(game.State()["links"].size(), 1u);
+    EXPECT_EQ(Engine::Application::Current().GetHost().TakeOpenedLinks(),
+              std::vector<std::string>{"https://verelta.example/news/harbour-bell"});
 }
 
 TEST_F(Shop, AConfirmedPurchaseSurvivesAKillInTheNextFrame) {
@@ -175,12 +175,26 @@ TEST_F(Shop, APurchaseWithABadPayoutPaysNoneOfItAndStaysWithTheStore) {
     EXPECT_EQ(Tickets(), tickets + 1);
 }
 
+/// A store that comes up after the shop has opened.
+struct LateStore final : Services::IStoreController {
+    std::vector<Services::Product> products{
+        {{"stars_50", "stars_50", Services::ProductType::Consumable, {{"Currency", "Star", 50, ""}}},
+         {"50 Stars", "149", "RUB"},
+         "",
+         ""}};
+    const std::vector<Services::Product>& Products() const override { return products; }
+    const Services::Product* WithId(std::string_view) const override { return nullptr; }
+    void InitiatePurchase(const std::string&) override {}
+    void ConfirmPendingPurchase(const Services::Product&) override {}
+};
+
 TEST(ShopWithoutItsStore, OpensWithEmptySegmentsAndBuildsTheCardsWhenTheProductsCome) {
+    LateStore late; // outlives the run that shows its products
     Testing::GameDrive game;
     game.Run("fault billing on");
     game.Launch();
     game.Run("wait 3");
-    auto* shop = Engine::World::Current().FindFirst<ShopUI>();
+    auto* shop = Engine::World::Current().FindFirst<ShopUI>(true);
     if (game.Try("expect DailyRewardUI/receiveButton").value("ok", false))
         game.Run("tap DailyRewardUI/receiveButton");
     game.Run("tap Navigation/shop");
@@ -197,17 +211,6 @@ TEST(ShopWithoutItsStore, OpensWithEmptySegmentsAndBuildsTheCardsWhenTheProducts
     EXPECT_TRUE(logged) << state["errors"].dump();
 
     // A store that comes up later fills the open shop.
-    struct LateStore final : Services::IStoreController {
-        std::vector<Services::Product> products{
-            {{"stars_50", "stars_50", Services::ProductType::Consumable, {{"Currency", "Star", 50, ""}}},
-             {"50 Stars", "149", "RUB"},
-             "",
-             ""}};
-        const std::vector<Services::Product>& Products() const override { return products; }
-        const Services::Product* WithId(std::string_view) const override { return nullptr; }
-        void InitiatePurchase(const std::string&) override {}
-        void ConfirmPendingPurchase(const Services::Product&) override {}
-    } late;
     auto* controller = Engine::World::Current().FindFirst<ShopController>();
     EXPECT_EQ(controller->Products(), nullptr);
     controller->OnInitialized(late);
