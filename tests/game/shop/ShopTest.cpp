@@ -131,6 +131,25 @@ TEST_F(Shop, TheOneTimeOfferCountsAsBoughtOnlyOncePaidAndItsBannerThenBuysNoMore
               std::vector<std::string>{"https://verelta.example/news/harbour-bell"});
 }
 
+TEST_F(Shop, ABannerWhoseFlagCannotBeReadIsLeftOutAndTheCarouselFollowsTheNewCount) {
+    OpenShop();
+    auto& banners = *Engine::World::Current().FindFirst<Banners>();
+    ASSERT_EQ(banners.Views().size(), 2u);
+    // A reload (a language switch) that cannot read the offer's flag keeps the post alone.
+    game.Run("fault cloud-read on");
+    banners.Relocalize();
+    game.Run("wait 2");
+    EXPECT_EQ(banners.Views().size(), 1u);
+    EXPECT_EQ(banners.Models().size(), 1u);
+    game.Run("tap ShopUI/Banners/previews/BannerView");
+    game.Run("expect-no BillingSheet/buy");
+    EXPECT_EQ(Engine::Application::Current().GetHost().TakeOpenedLinks().size(), 1u);
+    game.Run("fault cloud-read off");
+    banners.Relocalize();
+    game.Run("wait 2");
+    EXPECT_EQ(banners.Views().size(), 2u);
+}
+
 TEST_F(Shop, AConfirmedPurchaseSurvivesAKillInTheNextFrame) {
     OpenShop();
     int stars = Stars();
