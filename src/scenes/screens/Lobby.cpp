@@ -27,13 +27,6 @@ ScriptableCanvas& CanvasOf(Engine::Object& object, bool visible) {
     return object.Add<ScriptableCanvas>();
 }
 
-/// A transparent face that takes a finger, for controls drawn by their children.
-Engine::Image& TouchArea(Engine::Object& object) {
-    auto& face = object.Add<Engine::Image>();
-    face.SetAlpha(0);
-    return face;
-}
-
 constexpr glm::vec4 StatColors[] = {Theme::Hex(0x8FC4FF), Theme::Hex(0xFF9FBE), Theme::Hex(0xF2C36B),
                                     Theme::Hex(0xC0A4FF), Theme::Hex(0x7FE8D0)};
 constexpr const char* StatIcons[] = {"UI/stat_tactics", "UI/stat_intuition", "UI/stat_seelie",
@@ -62,19 +55,6 @@ Engine::Object& BuildStoryCard(Engine::Object& parent) {
     developing.SetActive(false);
     preview.inDevelopingPanel = &developing;
     return page;
-}
-
-Engine::Object& BuildDot(Engine::Object& parent) {
-    auto& object = Node(parent, "Dot", Center({44, 14}));
-    auto& assets = Engine::Assets::Current();
-    auto& dot = object.Add<Dot>();
-    // A dot that is on shows its off picture: the lit one is named so.
-    dot.offSprite = assets.LoadSpriteNow("UI/dot_lit");
-    dot.onSprite = assets.LoadSpriteNow("UI/dot_dim");
-    auto& image = object.Add<Engine::Image>(dot.onSprite);
-    auto& toggle = object.Add<Engine::Toggle>();
-    toggle.targetGraphic = &image;
-    return object;
 }
 
 /// The lobby's main menu: the game's name, the carousel of stories, its dots and the synopsis.
@@ -196,6 +176,19 @@ Navigation& BuildNavigation(Engine::Object& parent) {
 }
 
 } // namespace
+
+Engine::Object& BuildDot(Engine::Object& parent) {
+    auto& object = Node(parent, "Dot", Center({44, 14}));
+    auto& assets = Engine::Assets::Current();
+    auto& dot = object.Add<Dot>();
+    // A dot that is on shows its off picture: the lit one is named so.
+    dot.offSprite = assets.LoadSpriteNow("UI/dot_lit");
+    dot.onSprite = assets.LoadSpriteNow("UI/dot_dim");
+    auto& image = object.Add<Engine::Image>(dot.onSprite);
+    auto& toggle = object.Add<Engine::Toggle>();
+    toggle.targetGraphic = &image;
+    return object;
+}
 
 LobbyUI& BuildLobby(Engine::Object& parent, CarouselPreview*& carousel) {
     auto& layer = Layer(parent, "LobbyUI", Theme::Layers::Lobby);

@@ -60,6 +60,8 @@ StoryOverlay& BuildStoryOverlay(Engine::Object& parent);
 /// The screen in front of a story that starts, hidden.
 LoadingScreen& BuildStoryLoadingScreen(Engine::Object& parent);
 
+/// A page dot of a carousel.
+Engine::Object& BuildDot(Engine::Object& parent);
 /// The lobby's store menu, hidden: the banners and the three segments of cards.
 Engine::Object& BuildShop(Engine::Object& parent);
 /// The counters of Stars and Tickets, the time to the next Ticket and the advert's button.

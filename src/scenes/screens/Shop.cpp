@@ -23,13 +23,6 @@ namespace {
 constexpr TextStyle AmountStyle{Theme::BoldFont, Theme::Amount, Theme::Cream};
 constexpr TextStyle PriceStyle{Theme::BoldFont, Theme::Price, Theme::Cream};
 
-/// A transparent face that takes a finger, for controls drawn by their children.
-Engine::Image& TouchArea(Engine::Object& object) {
-    auto& face = object.Add<Engine::Image>();
-    face.SetAlpha(0);
-    return face;
-}
-
 Engine::Object& BuildRewardRow(Engine::Object& parent) {
     auto& row = Node(parent, "RewardView", Center({150, 56}));
     auto& view = row.Add<RewardView>();
@@ -105,19 +98,6 @@ Engine::Object& BuildBanner(Engine::Object& parent) {
     return banner;
 }
 
-Engine::Object& BuildBannerDot(Engine::Object& parent) {
-    auto& object = Node(parent, "Dot", Center({44, 14}));
-    auto& assets = Engine::Assets::Current();
-    auto& dot = object.Add<Dot>();
-    // A dot that is on shows its off picture: the lit one is named so.
-    dot.offSprite = assets.LoadSpriteNow("UI/dot_lit");
-    dot.onSprite = assets.LoadSpriteNow("UI/dot_dim");
-    auto& image = object.Add<Engine::Image>(dot.onSprite);
-    auto& toggle = object.Add<Engine::Toggle>();
-    toggle.targetGraphic = &image;
-    return object;
-}
-
 Banners& BuildBanners(Engine::Object& menu) {
     auto& view = Node(menu, "Banners", Top(390, 240));
     TouchArea(view);
@@ -137,7 +117,7 @@ Banners& BuildBanners(Engine::Object& menu) {
     row.spacing = 14;
     row.childAlignment = {0.5f, 0.5f};
     auto& pagination = dots.Add<PanginationBanner>();
-    pagination.dot = BuildBannerDot;
+    pagination.dot = BuildDot;
     pagination.dotsRoot = &dots;
     banners.pangination = &pagination;
     return banners;
