@@ -9,6 +9,10 @@ class Object;
 class Slider;
 } // namespace Engine
 
+namespace Verelta::Widgets {
+struct Place;
+}
+
 namespace Story {
 class ConfigurationProvider;
 }
@@ -80,5 +84,17 @@ Engine::Object& BuildPrinterPanel(Engine::Object& parent);
 Engine::Object& BuildChoicePanel(Engine::Object& parent);
 /// The screen every chapter ends on.
 Engine::Object& BuildFinishMenu(Engine::Object& parent);
+
+} // namespace Verelta::Scenes
+
+namespace Verelta::Wardrobe {
+class StarsCounter;
+}
+
+namespace Verelta::Scenes {
+
+/// The player's Stars in a pill, with the plus to the store at its end: in the wardrobe, the story's
+/// printer and wherever else the count is wanted.
+Wardrobe::StarsCounter& BuildStarsCounter(Engine::Object& parent, const Widgets::Place& place);
 
 } // namespace Verelta::Scenes
