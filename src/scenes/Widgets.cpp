@@ -63,6 +63,12 @@ Engine::Image& Backdrop(Engine::Object& parent, std::string name, const std::str
     return image;
 }
 
+Engine::Image& TouchArea(Engine::Object& object) {
+    auto& face = object.Add<Engine::Image>();
+    face.SetAlpha(0);
+    return face;
+}
+
 Engine::Image& Block(Engine::Object& parent, std::string name, glm::vec4 color, const Place& place) {
     auto& image = Node(parent, std::move(name), place).Add<Engine::Image>();
     image.SetColor(color);

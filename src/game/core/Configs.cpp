@@ -110,6 +110,7 @@ BuildSettings BuildSettings::Read(ConfigObject& object) {
     settings.ipEchoService = object.String("ipEchoService");
     settings.geoIpService = object.String("geoIpService");
     settings.storePage = object.String("storePage");
+    settings.postLink = object.String("postLink");
     settings.signInClientId = object.String("signInClientId");
     settings.advertsAppKey = object.String("advertsAppKey");
     if (settings.advertsAppKey.size() != 48 ||

@@ -152,6 +152,8 @@ struct BuildSettings {
     std::string ipEchoService;
     std::string geoIpService;
     std::string storePage;
+    /// The post on the game's social-network page that the shop's banner opens.
+    std::string postLink;
     /// The game's client id with the account sign-in: the audience of its ID tokens.
     std::string signInClientId;
     /// The game's key with the advertising network: 48 lower-case hexadecimal digits.

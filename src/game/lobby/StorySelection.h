@@ -44,6 +44,8 @@ public:
 
     const std::vector<Engine::Ref<Dot>>& Dots() const { return dots; }
     virtual void Initialize() = 0;
+    /// Removes every dot, for a row that is made again.
+    void Clear();
 
 protected:
     void Build(int count);

@@ -46,6 +46,9 @@ RateMenu& BuildRateMenu(Engine::Object& parent);
 
 namespace Verelta {
 class CarouselPreview;
+class CurrenciesPanel;
+class DailyRewardUI;
+class ParticlesUI;
 class LobbyUI;
 class LoadingScreen;
 class StoryOverlay;
@@ -60,6 +63,17 @@ LobbyUI& BuildLobby(Engine::Object& parent, CarouselPreview*& carousel);
 StoryOverlay& BuildStoryOverlay(Engine::Object& parent);
 /// The screen in front of a story that starts, hidden.
 LoadingScreen& BuildStoryLoadingScreen(Engine::Object& parent);
+
+/// A page dot of a carousel.
+Engine::Object& BuildDot(Engine::Object& parent);
+/// The lobby's store menu, hidden: the banners and the three segments of cards.
+Engine::Object& BuildShop(Engine::Object& parent);
+/// The counters of Stars and Tickets, the time to the next Ticket and the advert's button.
+CurrenciesPanel& BuildCurrencies(Engine::Object& parent);
+/// The Stars that fly to `target` when the advert's reward is taken.
+ParticlesUI& BuildStarParticles(Engine::Object& parent, Engine::Object& target);
+/// The daily popup, on the dialogs' layer, hidden.
+DailyRewardUI& BuildDailyReward(Engine::Object& parent);
 
 /// The story engine as the game configures it: its text printer, choice panels and buttons, the
 /// finish screen and the heroine.
