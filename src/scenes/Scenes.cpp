@@ -81,6 +81,7 @@ void BuildMainScene(Engine::Object& root, const std::shared_ptr<StoriesConfig>& 
     BuildStoryLoadingScreen(root);
     BuildWardrobe(root, lobby);
     managers.Add<DailyRewardShower>().view = &BuildDailyReward(root);
+    BuildDeveloperMenu(root);
     managers.Add<MenuInstaller>().lobbyUI = &lobby;
 }
 

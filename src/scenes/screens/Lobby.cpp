@@ -201,10 +201,15 @@ LobbyUI& BuildLobby(Engine::Object& parent, CarouselPreview*& carousel) {
     lobby.mainMenu = &BuildMainMenu(main, carousel);
     lobby.storyMenu = &BuildStoryPage(main);
     lobby.storeMenu = &BuildShop(main);
+    lobby.settingsMenu = &BuildSettingsMenu(main);
     auto& currencies = BuildCurrencies(main);
     auto& navigation = BuildNavigation(main);
     navigation.mainMenu = lobby.mainMenu;
+    navigation.settingsMenu = lobby.settingsMenu;
     BuildStarParticles(main, *currencies.Owner().FindChild("stars")->FindChild("icon"));
+    // Over the story page, and under the bar, whose home tab closes it.
+    lobby.restartMenu = &BuildRestartMenu(main);
+    lobby.restartMenu->SetSiblingIndex(navigation.Owner().SiblingIndex());
     return lobby;
 }
 

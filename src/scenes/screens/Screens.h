@@ -103,3 +103,19 @@ Wardrobe::StarsCounter& BuildStarsCounter(Engine::Object& parent, const Widgets:
 Wardrobe::WardrobeController& BuildWardrobe(Engine::Object& parent, LobbyUI& lobby);
 
 } // namespace Verelta::Scenes
+
+namespace Verelta {
+class CheatMenu;
+}
+
+namespace Verelta::Scenes {
+
+/// The developer's menu on the topmost layer: its button, the panel of actions and the story
+/// variables, and the log; it removes itself in a build without cheats.
+CheatMenu& BuildDeveloperMenu(Engine::Object& parent);
+/// The lobby's settings screen, hidden.
+Engine::Object& BuildSettingsMenu(Engine::Object& parent);
+/// The list of chapters to play again, over the story page, hidden.
+Engine::Object& BuildRestartMenu(Engine::Object& parent);
+
+} // namespace Verelta::Scenes
