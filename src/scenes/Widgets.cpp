@@ -64,6 +64,12 @@ Engine::Image& Backdrop(Engine::Object& parent, std::string name, const std::str
     return image;
 }
 
+Engine::Image& TouchArea(Engine::Object& object) {
+    auto& face = object.Add<Engine::Image>();
+    face.SetAlpha(0);
+    return face;
+}
+
 Engine::Object& TwoColumns(Engine::Object& parent, std::string name, const Place& place, glm::vec2 cellSize,
                            glm::vec2 spacing) {
     auto& object = Node(parent, std::move(name), place);

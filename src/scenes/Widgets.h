@@ -70,6 +70,8 @@ Engine::Image& Picture(Engine::Object& parent, std::string name, const std::stri
                        bool sliced = false);
 /// A picture that fills the parent whatever its shape, cut rather than stretched.
 Engine::Image& Backdrop(Engine::Object& parent, std::string name, const std::string& key);
+/// A transparent face that takes a finger, for controls drawn by their children.
+Engine::Image& TouchArea(Engine::Object& object);
 /// A plain rectangle of a colour (a scrim, a touch blocker).
 Engine::Image& Block(Engine::Object& parent, std::string name, glm::vec4 color, const Place& place);
 Engine::Label& Text(Engine::Object& parent, std::string name, const TextStyle& style, const Place& place,
