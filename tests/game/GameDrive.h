@@ -29,6 +29,19 @@ public:
     nlohmann::json State() { return phone.State(); }
     /// Launches and plays until the lobby and the wallet are up.
     nlohmann::json Launch() { return phone.Launch(); }
+    /// Launches, then waits out the loading screen (which stays for the store's start) and takes the
+    /// day's reward when its popup shows, so that the lobby is in a finger's reach.
+    nlohmann::json LaunchToLobby() {
+        Launch();
+        Run("wait 3");
+        if (Try("expect DailyRewardUI/receiveButton").value("ok", false))
+            Run("tap DailyRewardUI/receiveButton");
+        return State();
+    }
+    nlohmann::json RelaunchToLobby() {
+        Run("quit");
+        return LaunchToLobby();
+    }
     /// Ends the run as closing the window does, and launches again.
     nlohmann::json Relaunch() {
         Run("quit");
