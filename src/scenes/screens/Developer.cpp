@@ -79,8 +79,8 @@ CheatMenu& BuildDeveloperMenu(Engine::Object& parent) {
     group.SetBlocksRaycasts(false);
     auto& menu = layer.Add<CheatMenu>();
 
-    // At the top's middle, clear of the counters in the corners and of the lists' sheets.
-    menu.showButton = &IconButton(layer, "showButton", "UI/sparkle", At({0.5f, 0}, {96, 96}, {0, 8}));
+    // At the right edge under the counters, clear of the lists' sheets.
+    menu.showButton = &IconButton(layer, "showButton", "UI/sparkle", At({1, 0}, {96, 96}, {-24, 156}));
     menu.showButton->Owner().SetActive(false);
 
     auto& panel = Node(layer, "panel", Fill());
