@@ -72,8 +72,10 @@ public:
             if (state["state"] == "Lobby" && !state["stars"].is_null()) return state;
             driver.RunFrames(6);
         }
-        ADD_FAILURE() << "the game did not reach the lobby";
-        return State();
+        auto state = State();
+        ADD_FAILURE() << "the game did not reach the lobby: it is in " << state["state"] << ", errors "
+                      << state["errors"] << ", showing " << state["texts"];
+        return state;
     }
 
     Drive::Driver driver;
