@@ -29,6 +29,12 @@ public:
     nlohmann::json State() { return phone.State(); }
     /// Launches and plays until the lobby and the wallet are up.
     nlohmann::json Launch() { return phone.Launch(); }
+    /// Past the loading screen, which stays for the store's start, and the day's reward popup.
+    void CloseDailyReward() {
+        Run("wait 3");
+        if (Try("expect DailyRewardUI/receiveButton").value("ok", false))
+            Run("tap DailyRewardUI/receiveButton");
+    }
     /// Ends the run as closing the window does, and launches again.
     nlohmann::json Relaunch() {
         Run("quit");
