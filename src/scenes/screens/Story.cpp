@@ -200,7 +200,7 @@ Engine::Object& BuildPrinterPanel(Engine::Object& parent) {
     clock.SetActive(false);
     printer.clockUI = &clockUI;
     // While a locked paid choice is offered the Stars show where the overlay keeps its corner free.
-    auto& stars = BuildStarsCounter(panel, At({1, 0}, {240, 120}, {0, 50 - 1170}));
+    auto& stars = BuildStarsCounter(panel, At({1, 0}, {340, 110}, {0, 55 - 1170}));
     stars.Owner().SetActive(false);
     printer.StarsCounter = &stars;
     return panel;
