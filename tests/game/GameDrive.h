@@ -29,13 +29,16 @@ public:
     nlohmann::json State() { return phone.State(); }
     /// Launches and plays until the lobby and the wallet are up.
     nlohmann::json Launch() { return phone.Launch(); }
-    /// Launches, then waits out the loading screen (which stays for the store's start) and takes the
-    /// day's reward when its popup shows, so that the lobby is in a finger's reach.
-    nlohmann::json LaunchToLobby() {
-        Launch();
+    /// Past the loading screen, which stays for the store's start, and the day's reward popup.
+    void CloseDailyReward() {
         Run("wait 3");
         if (Try("expect DailyRewardUI/receiveButton").value("ok", false))
             Run("tap DailyRewardUI/receiveButton");
+    }
+    /// Launches and closes the day's reward, so that the lobby is in a finger's reach.
+    nlohmann::json LaunchToLobby() {
+        Launch();
+        CloseDailyReward();
         return State();
     }
     nlohmann::json RelaunchToLobby() {

@@ -21,13 +21,7 @@ struct Shop : ::testing::Test {
 
     void SetUp() override {
         game.Launch();
-        CloseDailyReward();
-    }
-    /// Past the loading screen, which stays for the store's start, and the day's popup.
-    void CloseDailyReward() {
-        game.Run("wait 3");
-        if (game.Try("expect DailyRewardUI/receiveButton").value("ok", false))
-            game.Run("tap DailyRewardUI/receiveButton");
+        game.CloseDailyReward();
     }
     void OpenShop() {
         game.Run("tap Navigation/shop");
@@ -122,7 +116,7 @@ TEST_F(Shop, TheOneTimeOfferCountsAsBoughtOnlyOncePaidAndItsBannerThenBuysNoMore
 
     // The next run leaves it out: one banner, the post, and one dot.
     game.Relaunch();
-    CloseDailyReward();
+    game.CloseDailyReward();
     OpenShop();
     auto* banners = Engine::World::Current().FindFirst<Banners>();
     EXPECT_EQ(banners->Views().size(), 1u);
