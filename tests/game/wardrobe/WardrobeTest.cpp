@@ -3,6 +3,7 @@
 
 #include "game/GameDrive.h"
 
+#include "game/core/Configs.h"
 #include "game/core/Localization.h"
 #include "game/core/SaveLoadData.h"
 #include "game/economy/Stars.h"
@@ -352,4 +353,26 @@ TEST_F(WardrobeRun, IntroductionsAreStoredAsTheyGrow) {
     CharactersIntroductor::Instance()->ResetAll();
     Relaunch();
     EXPECT_TRUE(CharactersIntroductor::Instance()->Characters().empty());
+}
+
+TEST_F(WardrobeRun, EveryChaptersViewNamesItemsOfItsGroupAndOffersOneForFree) {
+    auto& items = Configs::Instance()->wardrobeConfig;
+    int views = 0;
+    for (auto& story : StoryController::Instance()->Config().Stories())
+        for (auto& book : story.Books())
+            for (auto& chapter : book.chapters)
+                for (auto& view : chapter.wardrobeViews) {
+                    ++views;
+                    auto group = items.Group(view.ExclusiveLayers().mode);
+                    bool free = false;
+                    for (auto& id : view.ExclusiveLayers().layers) {
+                        auto key = ItemKey(view.ExclusiveLayers().mode, id);
+                        auto found = std::find_if(group.begin(), group.end(),
+                                                  [&](auto& item) { return item.key == key; });
+                        ASSERT_NE(found, group.end()) << view.Id() << " names " << key;
+                        free |= found->price == 0;
+                    }
+                    EXPECT_TRUE(free) << view.Id();
+                }
+    EXPECT_GT(views, 0);
 }
