@@ -5,6 +5,7 @@
 #include "game/core/MusicController.h"
 #include "game/core/SaveLoadData.h"
 #include "game/core/ui/UiBases.h"
+#include "game/economy/DailyReward.h"
 #include "game/economy/Wallet.h"
 #include "game/lobby/Dialogs.h"
 #include "game/lobby/LobbyController.h"
@@ -19,6 +20,7 @@
 #include "game/online/AdsManager.h"
 #include "game/online/Analytics.h"
 #include "game/online/BackendController.h"
+#include "game/shop/ShopController.h"
 #include "game/startup/AppStartup.h"
 #include "game/startup/GameLifeCycle.h"
 #include "game/wardrobe/WardrobeController.h"
@@ -67,6 +69,7 @@ void BuildMainScene(Engine::Object& root, const std::shared_ptr<StoriesConfig>& 
     managers.Add<NovelController>();
     managers.Add<LobbyController>();
     managers.Add<CharactersIntroductor>();
+    managers.Add<ShopController>();
 
     auto& overlay = BuildStoryOverlay(root);
     CarouselPreview* carousel = nullptr;
@@ -77,6 +80,8 @@ void BuildMainScene(Engine::Object& root, const std::shared_ptr<StoriesConfig>& 
     lobby.rateMenu = &BuildRateMenu(root);
     BuildStoryLoadingScreen(root);
     BuildWardrobe(root, lobby);
+    managers.Add<DailyRewardShower>().view = &BuildDailyReward(root);
+    BuildDeveloperMenu(root);
     managers.Add<MenuInstaller>().lobbyUI = &lobby;
 }
 

@@ -110,6 +110,12 @@ BuildSettings BuildSettings::Read(ConfigObject& object) {
     settings.ipEchoService = object.String("ipEchoService");
     settings.geoIpService = object.String("geoIpService");
     settings.storePage = object.String("storePage");
+    settings.postLink = object.String("postLink");
+    settings.socialGroupPage = object.String("socialGroupPage");
+    settings.socialPage = object.String("socialPage");
+    settings.messengerGroup = object.String("messengerGroup");
+    settings.webPage = object.String("webPage");
+    settings.supportEmail = object.String("supportEmail");
     settings.signInClientId = object.String("signInClientId");
     settings.advertsAppKey = object.String("advertsAppKey");
     if (settings.advertsAppKey.size() != 48 ||

@@ -152,6 +152,15 @@ struct BuildSettings {
     std::string ipEchoService;
     std::string geoIpService;
     std::string storePage;
+    /// The post on the game's social-network page that the shop's banner opens.
+    std::string postLink;
+    /// The settings screen's links: the two social-network pages, the messenger group, the game's
+    /// web page, and the address that support mail goes to.
+    std::string socialGroupPage;
+    std::string socialPage;
+    std::string messengerGroup;
+    std::string webPage;
+    std::string supportEmail;
     /// The game's client id with the account sign-in: the audience of its ID tokens.
     std::string signInClientId;
     /// The game's key with the advertising network: 48 lower-case hexadecimal digits.

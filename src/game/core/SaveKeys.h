@@ -21,6 +21,7 @@ struct SaveKeys {
     static constexpr std::string_view LanguageJustChanged = "LanguageJustChanged";
     static constexpr std::string_view IntroducedCharacters = "IntroducedCharacters";
     static constexpr std::string_view WardrobeCurrentId = "wardrobe_current_id";
+    static constexpr std::string_view PurchasedMostProfitableProduct = "PurchasedMostProfitableProduct";
 
     struct Analytics {
         static constexpr std::string_view ChapterReadingStopwatch = "ChapterReadingStopwatch";

@@ -108,6 +108,10 @@ void LobbyUI::ToggleStoryOverlay(bool active) {
     if (storyOverlay) storyOverlay->ChangeVisibility(active);
 }
 
+Story::ScriptPlayer* LoadingIndicator::ScriptPlayer() const {
+    return NovelController::Exists() ? NovelController::Instance()->scriptPlayer : nullptr;
+}
+
 void LoadingIndicator::Start() {
     if (!Story::StoryEngine::Initialized()) return;
     preloading = Story::StoryEngine::GetService<Story::ScriptPlayer>().OnPreloadProgress.Connect(

@@ -44,6 +44,12 @@ void PanginationBase::Build(int count) {
     }
 }
 
+void PanginationBase::Clear() {
+    for (auto& each : dots)
+        if (each) each->Owner().Destroy();
+    dots.clear();
+}
+
 void PanginationStory::Initialize() {
     Build(static_cast<int>(StoryController::Instance()->Config().stories.size()));
 }

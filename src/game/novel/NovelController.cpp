@@ -135,11 +135,12 @@ bool NovelController::FinishChapter() {
     return true;
 }
 
-void NovelController::OnLanguageChanged() {
-    auto& slots = stateManager->GameSlotManager();
+void NovelController::OnLanguageChanged() { DeleteSaveSlots(); }
+
+void NovelController::DeleteSaveSlots() {
     auto count = StoryController::Instance()->Config().stories.size();
     for (std::size_t i = 0; i < count; ++i)
-        slots.DeleteSaveSlotIfExists(SlotName(static_cast<int>(i)));
+        DeleteSaveSlot(static_cast<int>(i));
 }
 
 void NovelController::DeleteSaveSlot(int number) {

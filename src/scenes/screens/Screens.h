@@ -46,6 +46,9 @@ RateMenu& BuildRateMenu(Engine::Object& parent);
 
 namespace Verelta {
 class CarouselPreview;
+class CurrenciesPanel;
+class DailyRewardUI;
+class ParticlesUI;
 class LobbyUI;
 class LoadingScreen;
 class StoryOverlay;
@@ -60,6 +63,17 @@ LobbyUI& BuildLobby(Engine::Object& parent, CarouselPreview*& carousel);
 StoryOverlay& BuildStoryOverlay(Engine::Object& parent);
 /// The screen in front of a story that starts, hidden.
 LoadingScreen& BuildStoryLoadingScreen(Engine::Object& parent);
+
+/// A page dot of a carousel.
+Engine::Object& BuildDot(Engine::Object& parent);
+/// The lobby's store menu, hidden: the banners and the three segments of cards.
+Engine::Object& BuildShop(Engine::Object& parent);
+/// The counters of Stars and Tickets, the time to the next Ticket and the advert's button.
+CurrenciesPanel& BuildCurrencies(Engine::Object& parent);
+/// The Stars that fly to `target` when the advert's reward is taken.
+ParticlesUI& BuildStarParticles(Engine::Object& parent, Engine::Object& target);
+/// The daily popup, on the dialogs' layer, hidden.
+DailyRewardUI& BuildDailyReward(Engine::Object& parent);
 
 /// The story engine as the game configures it: its text printer, choice panels and buttons, the
 /// finish screen and the heroine.
@@ -87,5 +101,21 @@ Wardrobe::StarsCounter& BuildStarsCounter(Engine::Object& parent, const Widgets:
 /// Stars, and the bottom panel with the tabs, the item and apply or buy. It takes its place among
 /// the lobby's menus.
 Wardrobe::WardrobeController& BuildWardrobe(Engine::Object& parent, LobbyUI& lobby);
+
+} // namespace Verelta::Scenes
+
+namespace Verelta {
+class CheatMenu;
+}
+
+namespace Verelta::Scenes {
+
+/// The developer's menu on the topmost layer: its button, the panel of actions and the story
+/// variables, and the log; it removes itself in a build without cheats.
+CheatMenu& BuildDeveloperMenu(Engine::Object& parent);
+/// The lobby's settings screen, hidden.
+Engine::Object& BuildSettingsMenu(Engine::Object& parent);
+/// The list of chapters to play again, over the story page, hidden.
+Engine::Object& BuildRestartMenu(Engine::Object& parent);
 
 } // namespace Verelta::Scenes

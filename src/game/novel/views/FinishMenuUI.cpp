@@ -43,7 +43,10 @@ void FinishMenuUI::OnEnable() {
     adClicked = adButton->onClick.Connect(*this, [this] { WatchAd(); });
 }
 
-void FinishMenuUI::OnDisable() { shown.Disconnect(); }
+void FinishMenuUI::OnDisable() {
+    shown.Disconnect();
+    adClicked.Disconnect();
+}
 
 void FinishMenuUI::ShowSelf() {
     auto* stories = StoryController::Instance();
