@@ -13,6 +13,7 @@
 #include "game/novel/StoryController.h"
 #include "game/novel/StoryVariables.h"
 #include "game/startup/GameLifeCycle.h"
+#include "game/wardrobe/WardrobeController.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -59,6 +60,8 @@ void RestartItem::ResetData(StoryData data) {
     auto& story = StoryController::Instance()->CurrentStory();
     for (int index = chapter - 1; index <= story.PassedChaptersCount(); ++index)
         ResetChapterVariables(StoryData(data.story, 0, index));
+    if (Configs::Instance()->globalSettings.ResetDressing())
+        if (auto* wardrobe = Wardrobe::WardrobeController::Instance()) wardrobe->OnChapterRestart(data);
 }
 
 void RestartItem::DeleteSlot() {

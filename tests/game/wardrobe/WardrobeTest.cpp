@@ -56,11 +56,8 @@ struct WardrobeRun : ::testing::Test {
     void SetUp() override { Launch(); }
     void Launch() {
         game.Launch();
-        // The store screen is the shop's; an empty menu stands in for it.
-        auto* lobby = LobbyUI::Instance();
-        store = &lobby->Owner().AddChild("storeMenu");
-        store->SetActive(false);
-        lobby->storeMenu = store;
+        game.CloseDailyReward();
+        store = LobbyUI::Instance()->storeMenu.Get();
     }
     void Relaunch(const char* how = "quit") {
         game.Run(how);
@@ -375,4 +372,40 @@ TEST_F(WardrobeRun, EveryChaptersViewNamesItemsOfItsGroupAndOffersOneForFree) {
                     EXPECT_TRUE(free) << view.Id();
                 }
     EXPECT_GT(views, 0);
+}
+
+TEST_F(WardrobeRun, TheRestartListRollsTheLookBackToTheChapterBeforeAndTheStoryShowsIt) {
+    game.Run("tap StoryPreviewUI/card/playButton");
+    auto& data = *Controller().Data();
+    data.Save(DressingData(1, 0, 2, 0), Controller().PurchasedItems(), Controller().UnlockedItems());
+    Controller().SaveStoryDressing(StoryData(0, 0, 0));
+    data.Save(DressingData(2, 2, 3, 1), Controller().PurchasedItems(), Controller().UnlockedItems());
+    StoryController::Instance()->CurrentStory().SetPassedChaptersCount(2);
+    game.Run("tap Navigation/tabs/main");
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap Navigation/tabs/restart");
+    game.Frames(1);
+    game.Run("tap chapter2/restartButton");
+    game.Run("tap SubmissionMenu/panel/accept");
+    EXPECT_EQ(data.LastDressing(), DressingData(1, 0, 2, 0));
+    game.Await("The tide is out.");
+    game.Frames(30);
+    EXPECT_TRUE(Heroine().IsLayerShown("person/race_1"));
+    EXPECT_TRUE(Heroine().IsLayerShown("look/outfit_2"));
+}
+
+TEST_F(WardrobeRun, TheOverlaysWardrobeButtonOpensTheWholeWardrobeOverTheStory) {
+    Play("Good evening.");
+    game.Run("tap StoryOverlay/eyeButton");
+    game.Run("tap StoryOverlay/panel/wardrobeButton");
+    game.Frames(30);
+    EXPECT_EQ(game.State()["state"], "WardrobeFromStory");
+    EXPECT_TRUE(Controller().navigationPanel->Owner().ActiveSelf()) << "every group, with its tabs";
+    game.Run("tap BottomPanel/tabs/row/Hairstyle");
+    game.Run("tap BottomPanel/next");
+    game.Run("tap BottomPanel/applyButton");
+    game.Frames(30);
+    EXPECT_EQ(game.State()["state"], "StoryPlaying");
+    EXPECT_TRUE(Heroine().IsLayerShown("hair/hairstyle_1"));
+    EXPECT_TRUE(game.Shows("Good evening."));
 }
