@@ -51,12 +51,6 @@ public:
         return Launch();
     }
     void Frames(int count) { phone.driver.RunFrames(count); }
-    /// Past the loading screen, which stays for the store's start, and the day's login reward.
-    void CloseDailyReward() {
-        Run("wait 3");
-        if (Try("expect DailyRewardUI/receiveButton").value("ok", false))
-            Run("tap DailyRewardUI/receiveButton");
-    }
     /// From the lobby: the first story's card, Play, its chapter up to `text`, and home again, which
     /// keeps the story's slot.
     void PlayAndLeaveAt(const std::string& text) {
