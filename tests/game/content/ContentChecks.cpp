@@ -1,8 +1,9 @@
 #include "ContentChecks.h"
 
 #include "game/core/ConfigFile.h"
+#include "game/core/Configs.h"
 #include "game/core/Localization.h"
-#include "game/novel/choices/CustomChoiceHandler.h"
+#include "game/startup/AppStartup.h"
 #include "game/util/Utilities.h"
 #include "scenes/screens/Screens.h"
 #include "story/services/Configuration.h"
@@ -67,7 +68,7 @@ const std::set<std::string> LayeredCharacters{"Maren"};
 } // namespace
 
 std::shared_ptr<Story::Script> ReadChapterScript(const std::string& name, const std::string& text) {
-    RegisterNovelCommands();
+    RegisterGameCommands();
     return Story::ParseScript(name, text);
 }
 
@@ -239,13 +240,20 @@ void CheckKeys(const Shipped& shipped, const std::filesystem::path& sources, Fin
     }
     for (auto& [stat, name] : EnumNames<Stats>::values)
         need("stat_" + std::string(name), "the stats");
+    for (auto& item : GameConfiguration::Load().wardrobe.items)
+        need(item.key, "config/WardrobeConfig.json");
 
     // Keys written in the code: a literal shaped like a key is one, unless it is listed here as
     // a name of something else.
     static const std::set<std::string> NotTexts{
+        // Analytics events.
         "cheatMenu_shown", "story_started", "story_finished", "wardrobe_opened", "stars_income",
-        "stars_outcome", "tickets_income", "tickets_outcome", "offline_time",
-        "ticket_regeneraton_seconds_counted", "story_2_book_0_chapter_5",
+        "stars_outcome", "tickets_income", "tickets_outcome",
+        // Stored preferences and records.
+        "offline_time", "ticket_regeneraton_seconds_counted", "star_regeneraton_seconds_counted",
+        "current_version", "wardrobe_current_id",
+        // A chapter's address as text, and a product's identifier.
+        "story_2_book_0_chapter_5", "profitable_offer",
         // The time spans' unit words, which are shown as they stand.
         "utils_timer_day", "utils_timer_hour", "utils_timer_minute", "utils_timer_second"};
     static const std::regex Literal("\"([a-z][A-Za-z0-9]*_[A-Za-z0-9_]*[A-Za-z0-9])\"");
@@ -256,6 +264,8 @@ void CheckKeys(const Shipped& shipped, const std::filesystem::path& sources, Fin
             int number = 0;
             for (std::string line; std::getline(lines, line);) {
                 ++number;
+                // What a comment names is an example, not a key asked for.
+                if (auto comment = line.find("//"); comment != std::string::npos) line.resize(comment);
                 for (std::sregex_iterator match(line.begin(), line.end(), Literal), end; match != end;
                      ++match) {
                     auto key = (*match)[1].str();
