@@ -32,6 +32,8 @@ public:
         return Launch();
     }
     void Frames(int count) { phone.driver.RunFrames(count); }
+    /// Launches leave the day's reward popup up from now on.
+    void KeepDailyReward() { phone.keepDailyReward = true; }
     /// Whether a visible label holds the text.
     bool Shows(const std::string& text) { return Try("expect \"" + text + "\"").value("ok", false); }
     /// Runs frames until a label shows the text; fails after a simulated minute.

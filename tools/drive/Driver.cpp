@@ -137,7 +137,10 @@ json Driver::Launch() {
 void Driver::RunFrames(int count) {
     for (int i = 0; i < count; ++i) {
         host.AdvanceClock(FrameSeconds);
-        if (run && run->Running()) run->Frame();
+        if (!run || !run->Running()) continue;
+        // Frames that draw nothing outrun the decoding of pictures: each comes in the next frame.
+        run->GetAssets().AwaitDecoding(10);
+        run->Frame();
     }
 }
 

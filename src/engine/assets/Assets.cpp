@@ -158,7 +158,14 @@ void Assets::WorkerLoop() {
         else
             job->error = fmt::format("Could not decode {}: {}", job->path.string(), IMG_GetError());
         decoded.push_back(job);
+        decodedOne.notify_all();
     }
+}
+
+void Assets::AwaitDecoding(double maxSeconds) {
+    std::unique_lock lock(mutex);
+    decodedOne.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                        [this] { return decoded.size() >= inFlight.size(); });
 }
 
 void Assets::Poll() {

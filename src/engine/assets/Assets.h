@@ -74,6 +74,9 @@ public:
     /// A font by the stem of its file in fonts/ ("Vollkorn-Regular", "Inter-Bold") at a pixel size.
     std::shared_ptr<Font> LoadFont(const std::string& family, int pixelSize);
 
+    /// Blocks, for at most `maxSeconds` of real time, until every picture asked for is decoded:
+    /// a run on a simulated clock (the driver) then gets each picture in the next frame.
+    void AwaitDecoding(double maxSeconds);
     /// Hands decoded pictures to the tasks that wait for them. Called once a frame.
     void Poll();
     /// Drops every cached asset that nothing else holds.
@@ -95,6 +98,7 @@ private:
 
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable decodedOne;
     std::deque<std::shared_ptr<Job>> pending;
     std::deque<std::shared_ptr<Job>> decoded;
     std::map<std::string, std::shared_ptr<Job>> inFlight;
