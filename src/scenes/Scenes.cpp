@@ -11,6 +11,7 @@
 #include "game/lobby/LobbyController.h"
 #include "game/lobby/LobbyUI.h"
 #include "game/lobby/StorySelection.h"
+#include "game/novel/CharactersIntroductor.h"
 #include "game/novel/ChoicesController.h"
 #include "game/novel/NovelController.h"
 #include "game/novel/StoryConfig.h"
@@ -22,6 +23,7 @@
 #include "game/shop/ShopController.h"
 #include "game/startup/AppStartup.h"
 #include "game/startup/GameLifeCycle.h"
+#include "game/wardrobe/WardrobeController.h"
 #include "scenes/Widgets.h"
 #include "scenes/screens/Screens.h"
 
@@ -66,6 +68,7 @@ void BuildMainScene(Engine::Object& root, const std::shared_ptr<StoriesConfig>& 
     managers.Add<MascotsController>();
     managers.Add<NovelController>();
     managers.Add<LobbyController>();
+    managers.Add<CharactersIntroductor>();
     managers.Add<ShopController>();
 
     auto& overlay = BuildStoryOverlay(root);
@@ -76,7 +79,9 @@ void BuildMainScene(Engine::Object& root, const std::shared_ptr<StoriesConfig>& 
     lobby.submissionMenu = &BuildSubmissionMenu(root);
     lobby.rateMenu = &BuildRateMenu(root);
     BuildStoryLoadingScreen(root);
+    BuildWardrobe(root, lobby);
     managers.Add<DailyRewardShower>().view = &BuildDailyReward(root);
+    BuildDeveloperMenu(root);
     managers.Add<MenuInstaller>().lobbyUI = &lobby;
 }
 

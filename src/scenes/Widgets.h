@@ -61,6 +61,9 @@ inline constexpr TextStyle ButtonCaption{Theme::BoldFont, Theme::ButtonText, The
 Engine::Object& Node(Engine::Object& parent, std::string name, const Place& place);
 /// A full-screen layer with its own canvas, drawn at `sortOrder` among the layers.
 Engine::Object& Layer(Engine::Object& parent, std::string name, int sortOrder);
+/// Two columns of cells of one size, filled from the top, centred across.
+Engine::Object& TwoColumns(Engine::Object& parent, std::string name, const Place& place, glm::vec2 cellSize,
+                           glm::vec2 spacing);
 /// A picture of an asset key (none: its component sets one); `sliced` stretches it by its nine-slice
 /// border.
 Engine::Image& Picture(Engine::Object& parent, std::string name, const std::string& key, const Place& place,

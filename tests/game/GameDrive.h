@@ -19,6 +19,9 @@ public:
         : content(ContentWith(root.Path() / "content", overrides, scripts)),
           phone(root.Path() / "data", root.Path() / "cloud.sqlite", content) {}
 
+    /// The device's data folder: preferences and save files, readable while no run is going.
+    std::filesystem::path DataFolder() const { return root.Path() / "data"; }
+
     /// Runs a command that must succeed.
     nlohmann::json Run(const std::string& line) { return phone.Do(line); }
     /// Runs a command and gives its answer, whatever it is.
@@ -26,14 +29,39 @@ public:
     nlohmann::json State() { return phone.State(); }
     /// Launches and plays until the lobby and the wallet are up.
     nlohmann::json Launch() { return phone.Launch(); }
+    /// Launches, then waits out the loading screen (which stays for the store's start) and takes the
+    /// day's reward when its popup shows, so that the lobby is in a finger's reach.
+    nlohmann::json LaunchToLobby() {
+        bool keep = std::exchange(phone.keepDailyReward, true);
+        Launch();
+        phone.keepDailyReward = keep;
+        Run("wait 3");
+        if (Try("expect DailyRewardUI/receiveButton").value("ok", false))
+            Run("tap DailyRewardUI/receiveButton");
+        return State();
+    }
+    nlohmann::json RelaunchToLobby() {
+        Run("quit");
+        return LaunchToLobby();
+    }
     /// Ends the run as closing the window does, and launches again.
     nlohmann::json Relaunch() {
         Run("quit");
         return Launch();
     }
     void Frames(int count) { phone.driver.RunFrames(count); }
-    /// Launches leave the day's reward popup up from now on.
+    /// Launches leave the day's reward popup up from now on, rather than put it away unpaid.
     void KeepDailyReward() { phone.keepDailyReward = true; }
+    /// From the lobby: the first story's card, Play, its chapter up to `text`, and home again, which
+    /// keeps the story's slot.
+    void PlayAndLeaveAt(const std::string& text) {
+        Run("tap StoryPreviewUI/card/playButton");
+        Run("tap StoryMenu/play");
+        Await(text);
+        Run("tap StoryOverlay/eyeButton");
+        Run("tap StoryOverlay/panel/homeButton");
+        Frames(10);
+    }
     /// Whether a visible label holds the text.
     bool Shows(const std::string& text) { return Try("expect \"" + text + "\"").value("ok", false); }
     /// Runs frames until a label shows the text; fails after a simulated minute.

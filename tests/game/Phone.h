@@ -79,8 +79,10 @@ public:
             }
             driver.RunFrames(6);
         }
-        ADD_FAILURE() << "the game did not reach the lobby";
-        return State();
+        auto state = State();
+        ADD_FAILURE() << "the game did not reach the lobby: it is in " << state["state"] << ", errors "
+                      << state["errors"] << ", showing " << state["texts"];
+        return state;
     }
     void PutAwayDailyReward() {
         if (!driver.Execute("expect DailyRewardUI/receiveButton").value("ok", false)) return;
@@ -88,7 +90,7 @@ public:
             false);
     }
 
-    /// Whether Launch leaves the day's reward popup up.
+    /// Whether Launch leaves the day's reward popup up; when not, it is put away unpaid.
     bool keepDailyReward = false;
 
     Drive::Driver driver;

@@ -137,10 +137,10 @@ json Driver::Launch() {
 void Driver::RunFrames(int count) {
     for (int i = 0; i < count; ++i) {
         host.AdvanceClock(FrameSeconds);
-        if (!run || !run->Running()) continue;
-        // Frames that draw nothing outrun the decoding of pictures: each comes in the next frame.
-        run->GetAssets().AwaitDecoding(10);
-        run->Frame();
+        if (run && run->Running()) {
+            run->GetAssets().WaitForDecoding();
+            run->Frame();
+        }
     }
 }
 
@@ -323,11 +323,14 @@ json Driver::State() {
         if (auto& cloud = OnlineServices::Current().cloud) state["profile"] = cloud->Profile();
         state["variables"] = Variables();
         state["events"] = std::exchange(events, json::array());
+        for (auto& link : run->GetHost().TakeOpenedLinks())
+            links.push_back(link);
         auto& audio = run->GetAudio();
         state["music"] = audio.IsMusicPlaying() ? json(audio.CurrentMusic()) : json(nullptr);
     }
     state["texts"] = texts;
     state["controls"] = controls;
+    state["links"] = std::exchange(links, {});
     state["errors"] = errors;
     errors.clear();
     state["ok"] = true;

@@ -42,6 +42,7 @@ Assets::~Assets() {
         stopping = true;
     }
     wake.notify_all();
+    settled.notify_all();
     worker.join();
     sprites.clear();
     fonts.clear();
@@ -150,6 +151,7 @@ void Assets::WorkerLoop() {
             if (stopping) return;
             job = pending.front();
             pending.pop_front();
+            ++decoding;
         }
         SDL_Surface* surface = IMG_Load(job->path.c_str());
         std::scoped_lock lock(mutex);
@@ -158,14 +160,14 @@ void Assets::WorkerLoop() {
         else
             job->error = fmt::format("Could not decode {}: {}", job->path.string(), IMG_GetError());
         decoded.push_back(job);
-        decodedOne.notify_all();
+        --decoding;
+        if (pending.empty() && decoding == 0) settled.notify_all();
     }
 }
 
-void Assets::AwaitDecoding(double maxSeconds) {
+void Assets::WaitForDecoding() {
     std::unique_lock lock(mutex);
-    decodedOne.wait_for(lock, std::chrono::duration<double>(maxSeconds),
-                        [this] { return decoded.size() >= inFlight.size(); });
+    settled.wait(lock, [this] { return stopping || (pending.empty() && decoding == 0); });
 }
 
 void Assets::Poll() {

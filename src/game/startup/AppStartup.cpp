@@ -11,6 +11,7 @@
 #include "game/online/BackendController.h"
 #include "game/shop/ShopController.h"
 #include "game/startup/GameLifeCycle.h"
+#include "game/wardrobe/WardrobeCommands.h"
 
 #include "engine/base/Log.h"
 #include "story/services/StoryEngine.h"
@@ -84,6 +85,7 @@ Engine::Task<> NovelLoadingOperation::Load(std::function<void(float)> onProgress
                                            Engine::CancellationSource) {
     onProgress(0.2f);
     RegisterNovelCommands();
+    RegisterWardrobeCommands();
     Story::InitializeOptions options;
     if (auto& source = ConfigurationSource()) options.configurationProvider = source();
     options.overrides = GameServiceOverrides();

@@ -100,7 +100,8 @@ Engine::Label& StatMedallion(Engine::Object& row, int index) {
     badge.SetColor(StatColors[index]);
     auto& total =
         Text(cell, "total", TextStyle{Theme::BoldFont, 34, Theme::Night}, At({0.5f, 0}, {60, 60}, {52, 62}));
-    auto& name = LocalizedText(cell, "name", TextStyle{Theme::UiFont, 26, Theme::Muted}, Top(80, 126),
+    // Narrower than the cell, so that two long names never run into each other.
+    auto& name = LocalizedText(cell, "name", TextStyle{Theme::UiFont, 22, Theme::Muted}, Top(80, 126, 12),
                                "stat_" + std::string(Utilities::EnumName(stat)));
     name.SetVerticalAlignment(Engine::Label::Vertical::Top);
     return total;
@@ -200,10 +201,15 @@ LobbyUI& BuildLobby(Engine::Object& parent, CarouselPreview*& carousel) {
     lobby.mainMenu = &BuildMainMenu(main, carousel);
     lobby.storyMenu = &BuildStoryPage(main);
     lobby.storeMenu = &BuildShop(main);
+    lobby.settingsMenu = &BuildSettingsMenu(main);
     auto& currencies = BuildCurrencies(main);
     auto& navigation = BuildNavigation(main);
     navigation.mainMenu = lobby.mainMenu;
+    navigation.settingsMenu = lobby.settingsMenu;
     BuildStarParticles(main, *currencies.Owner().FindChild("stars")->FindChild("icon"));
+    // Over the story page, and under the bar, whose home tab closes it.
+    lobby.restartMenu = &BuildRestartMenu(main);
+    lobby.restartMenu->SetSiblingIndex(navigation.Owner().SiblingIndex());
     return lobby;
 }
 

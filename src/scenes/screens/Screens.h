@@ -89,12 +89,33 @@ Engine::Object& BuildFinishMenu(Engine::Object& parent);
 
 namespace Verelta::Wardrobe {
 class StarsCounter;
-}
+class WardrobeController;
+} // namespace Verelta::Wardrobe
 
 namespace Verelta::Scenes {
 
 /// The player's Stars in a pill, with the plus to the store at its end: in the wardrobe, the story's
 /// printer and wherever else the count is wanted.
 Wardrobe::StarsCounter& BuildStarsCounter(Engine::Object& parent, const Widgets::Place& place);
+/// The wardrobe on its own layer over the lobby and the story: the dressing room, the heroine, the
+/// Stars, and the bottom panel with the tabs, the item and apply or buy. It takes its place among
+/// the lobby's menus.
+Wardrobe::WardrobeController& BuildWardrobe(Engine::Object& parent, LobbyUI& lobby);
+
+} // namespace Verelta::Scenes
+
+namespace Verelta {
+class CheatMenu;
+}
+
+namespace Verelta::Scenes {
+
+/// The developer's menu on the topmost layer: its button, the panel of actions and the story
+/// variables, and the log; it removes itself in a build without cheats.
+CheatMenu& BuildDeveloperMenu(Engine::Object& parent);
+/// The lobby's settings screen, hidden.
+Engine::Object& BuildSettingsMenu(Engine::Object& parent);
+/// The list of chapters to play again, over the story page, hidden.
+Engine::Object& BuildRestartMenu(Engine::Object& parent);
 
 } // namespace Verelta::Scenes
