@@ -139,6 +139,7 @@ void Application::Frame() {
 
 void Application::DrawIfChanged() {
     interface->Layout();
+    if (options.drawOnlyScreenshots && drawnFrames > 0) return;
     if (world->TakeDirty()) {
         ++drawnFrames;
         interface->Draw(host.GetRenderer(), ClearColor);

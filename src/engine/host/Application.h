@@ -30,6 +30,9 @@ public:
         std::filesystem::path data;
         /// Shared with whoever sets them; a run makes its own when none is given.
         std::shared_ptr<Faults> faults;
+        /// For a run that nobody watches (the play-through driver): after its first frame it draws
+        /// only for screenshots, so that an animation that never ends costs no drawing.
+        bool drawOnlyScreenshots = false;
     };
 
     Application(Host& host, Options options);

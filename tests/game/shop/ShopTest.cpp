@@ -75,6 +75,22 @@ TEST_F(Shop, ShowsItsSegmentsWithOneBestDealEachAndPricesWithTheirSymbol) {
     EXPECT_EQ(Engine::World::Current().FindFirst<Banners>()->Views().size(), 2u);
 }
 
+TEST_F(Shop, EachPlusOpensTheShopAndTheCountersShowOnlyInTheirModes) {
+    for (auto* plus : {"CurrenciesPanel/stars/plus", "CurrenciesPanel/tickets/plus"}) {
+        game.Run("tap Navigation/main");
+        game.Run(std::string("tap ") + plus);
+        game.Run("wait 0.5");
+        game.Run("expect ShopUI/starsSegment");
+    }
+    game.Run("tap Navigation/settings");
+    game.Run("expect-no CurrenciesPanel/stars");
+    game.Run("tap Navigation/shop");
+    game.Run("expect CurrenciesPanel/stars");
+    game.Run("tap Navigation/main");
+    game.Run("expect CurrenciesPanel/stars");
+    game.Run("expect-no ShopUI/starsSegment");
+}
+
 TEST_F(Shop, BuyingStarsTicketsAndABundlePaysEachAndACancelPaysNothing) {
     OpenShop();
     int stars = Stars(), tickets = Tickets();
