@@ -6,6 +6,7 @@
 #include "Fuzz.h"
 
 #include "game/novel/StoryVariables.h"
+#include "game/util/JsonUtils.h"
 
 #include "engine/base/Error.h"
 #include "engine/storage/SaveFiles.h"
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     auto read = store->Load(id);
     if (!read || *read != value) std::abort(); // a value must come back as it was saved
-    ReadAs<int>(*read);
+    Accepting<nlohmann::json::exception>([&] { Verelta::JsonUtils::ReadInt(*read); });
     ReadAs<std::string>(*read);
     ReadStats(*read);
     ReadAs<std::vector<Verelta::VariableData>>(*read);

@@ -75,6 +75,19 @@ TEST_F(SaveStore, AnUnreadableFileIsNeverSavedOverButReadFromItsLastGoodCopy) {
     EXPECT_EQ(aside, 1);
 }
 
+TEST_F(SaveStore, ACountOutOfRangeIsUnreadableAndItsLastGoodCopyIsRead) {
+    Testing::LogLines errors(Engine::LogLevel::Error);
+    auto& store = Open();
+    store.Save("Stars", 35);
+    // Only a file written by something else than the game holds such a count.
+    store.Save("Stars", 1e34);
+    EXPECT_EQ(store.Load<int>("Stars", 20), 35);
+    store.Save("Tickets", 4294967296u);
+    EXPECT_EQ(store.Load<int>("Tickets", 3), 3);
+    ASSERT_FALSE(errors.Lines().empty());
+    EXPECT_NE(errors.Lines().front().find("\"Stars\""), std::string::npos);
+}
+
 TEST_F(SaveStore, TheOfflineStampIsStoredOnlyAtTheFirstSaveOfARun) {
     auto& store = Open();
     auto& preferences = run.App().GetPreferences();
