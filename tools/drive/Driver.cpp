@@ -320,11 +320,14 @@ json Driver::State() {
         if (auto& cloud = OnlineServices::Current().cloud) state["profile"] = cloud->Profile();
         state["variables"] = Variables();
         state["events"] = std::exchange(events, json::array());
+        for (auto& link : run->GetHost().TakeOpenedLinks())
+            links.push_back(link);
         auto& audio = run->GetAudio();
         state["music"] = audio.IsMusicPlaying() ? json(audio.CurrentMusic()) : json(nullptr);
     }
     state["texts"] = texts;
     state["controls"] = controls;
+    state["links"] = std::exchange(links, {});
     state["errors"] = errors;
     errors.clear();
     state["ok"] = true;

@@ -86,6 +86,7 @@ Engine::Task<> LobbyController::Enter(std::function<Engine::Task<StoryLoadingRes
         // Whatever had started of the story stops: the player is back in a lobby that works.
         if (auto* player = NovelController::Instance()->scriptPlayer) player->Stop();
         ShowLobby();
+        GameLifeCycle::Instance()->SetState(GameLifeCycle::GameState::Lobby);
     }
     LoadingScreen::Instance()->Hide();
     busy = false;
@@ -103,6 +104,7 @@ Engine::Task<> LobbyController::ExitStoryMode(bool finished) {
     SaveChapterVariables();
     Engine::Forget(MusicController::Instance()->Stop());
     if (auto* analytics = Analytics::AnalyticsFramework::Instance()) analytics->ExitedToMenu();
+    GameLifeCycle::Instance()->SetState(GameLifeCycle::GameState::Lobby);
     busy = false;
 }
 
@@ -110,7 +112,6 @@ void LobbyController::ShowLobby() {
     UI->ToggleMain(true);
     UI->ToggleStoryOverlay(false);
     UI->GetStoryMenu()->UpdateView();
-    GameLifeCycle::Instance()->SetState(GameLifeCycle::GameState::Lobby);
 }
 
 } // namespace Verelta
