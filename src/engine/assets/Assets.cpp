@@ -48,19 +48,32 @@ Assets::~Assets() {
     fonts.clear();
 }
 
+namespace {
+
+/// A key names a file under the content folder: not empty, not absolute, and never going up.
+bool StaysInside(const std::string& key) {
+    return !key.empty() && key.find("..") == std::string::npos && key.front() != '/';
+}
+
+/// Whether the file is there; a name the file system cannot even look up (too long) is not.
+bool IsThere(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+} // namespace
+
 std::filesystem::path Assets::PathOf(const std::string& key) const {
     Require(!key.empty(), "An asset key is empty");
-    Require(key.find("..") == std::string::npos && key.front() != '/',
-            "The asset key \"{}\" leaves the content folder", key);
+    Require(StaysInside(key), "The asset key \"{}\" leaves the content folder", key);
     auto path = root / key;
-    if (!std::filesystem::exists(path))
-        throw Error(fmt::format("Missing content: {} (asset \"{}\")", path.string(), key));
+    if (!IsThere(path)) throw Error(fmt::format("Missing content: {} (asset \"{}\")", path.string(), key));
     return path;
 }
 
 bool Assets::Exists(const std::string& key) const {
-    if (key.empty() || key.find("..") != std::string::npos) return false;
-    return std::filesystem::exists(root / key) || std::filesystem::exists(root / (key + ".png"));
+    if (!StaysInside(key)) return false;
+    return IsThere(root / key) || IsThere(root / (key + ".png"));
 }
 
 std::string Assets::ReadText(const std::string& key) const {
