@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace Story {
+class TextPrinter;
+}
+
 namespace Verelta::Drive {
 
 struct Options {
@@ -38,12 +42,23 @@ private:
     nlohmann::json Wait(double seconds);
     nlohmann::json Until(const std::string& target);
     nlohmann::json Tap(const std::string& target);
+    /// Two presses and releases at its centre within one frame, as a finger that bounces.
+    nlohmann::json DoubleTap(const std::string& target);
+    /// The object a tap on `target` would reach, or why none; `count` presses and releases.
+    nlohmann::json Press(const std::string& target, int count);
     /// Taps the visible text printer, as a finger on the story's text.
     nlohmann::json Advance();
     nlohmann::json Swipe(const std::string& target, const std::string& direction);
     nlohmann::json State();
     /// The story variables by name, as a script reads them.
     nlohmann::json Variables() const;
+    /// The selected story, its current chapter, whether a chapter is live and whether the story has a
+    /// slot to resume; null before the lobby.
+    nlohmann::json Story() const;
+    /// The story's printer that shows on top, or null.
+    Story::TextPrinter* ShowingPrinter() const;
+    /// The text of the story's visible printer; null when none shows.
+    nlohmann::json Line() const;
 
     void EndRun(bool kill);
     Engine::Application& Run();
@@ -57,9 +72,12 @@ private:
     public:
         SimulatedClock(Engine::DateTime start, const Engine::Host& host) : start(start), host(host) {}
         Engine::DateTime UtcNow() const override;
+        /// Sets the device's clock forward or back, as its owner may, without time passing.
+        void Jump(double seconds) { jumped += seconds; }
 
     private:
         Engine::DateTime start;
+        double jumped = 0;
         const Engine::Host& host;
     };
 

@@ -150,6 +150,7 @@ void Assets::WorkerLoop() {
             if (stopping) return;
             job = pending.front();
             pending.pop_front();
+            decoding = true;
         }
         SDL_Surface* surface = IMG_Load(job->path.c_str());
         std::scoped_lock lock(mutex);
@@ -158,13 +159,16 @@ void Assets::WorkerLoop() {
         else
             job->error = fmt::format("Could not decode {}: {}", job->path.string(), IMG_GetError());
         decoded.push_back(job);
+        decoding = false;
+        if (pending.empty()) idle.notify_all();
     }
 }
 
-void Assets::Poll() {
+void Assets::Poll(bool waitForDecodes) {
     std::deque<std::shared_ptr<Job>> ready;
     {
-        std::scoped_lock lock(mutex);
+        std::unique_lock lock(mutex);
+        if (waitForDecodes) idle.wait(lock, [this] { return pending.empty() && !decoding; });
         ready.swap(decoded);
     }
     for (auto& job : ready) {

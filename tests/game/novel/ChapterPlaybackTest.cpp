@@ -273,6 +273,19 @@ TEST_F(Chapter, ADoubleTapOnTheRoadChargesAndCountsOnce) {
     EXPECT_EQ(game.State()["state"], "Lobby");
 }
 
+TEST_F(Chapter, ABouncingTapOnPlayThatResumesAtAChoiceTakesNoChoice) {
+    Play("Evening.");
+    ReadTo("Toast the Unseelie prince");
+    GoHome();
+    ASSERT_TRUE(HasSlot());
+    // The slot loads within the first tap, so the bounce lands where the choice's button now is.
+    game.DoubleTap("LobbyUI/main/StoryMenu/play");
+    game.Frames(10);
+    EXPECT_EQ(StarCount(), 20);
+    EXPECT_TRUE(game.Shows("Toast the Unseelie prince")) << "the choice waits for the player";
+    EXPECT_FALSE(game.Shows("The prince smiles."));
+}
+
 namespace {
 
 /// A choice whose script waits before it jumps, and one that waits and then lets the story go on.
