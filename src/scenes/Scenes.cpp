@@ -5,11 +5,13 @@
 #include "game/core/MusicController.h"
 #include "game/core/SaveLoadData.h"
 #include "game/core/ui/UiBases.h"
+#include "game/economy/DailyReward.h"
 #include "game/economy/Wallet.h"
 #include "game/lobby/Dialogs.h"
 #include "game/lobby/LobbyController.h"
 #include "game/lobby/LobbyUI.h"
 #include "game/lobby/StorySelection.h"
+#include "game/novel/CharactersIntroductor.h"
 #include "game/novel/ChoicesController.h"
 #include "game/novel/NovelController.h"
 #include "game/novel/StoryConfig.h"
@@ -18,8 +20,10 @@
 #include "game/online/AdsManager.h"
 #include "game/online/Analytics.h"
 #include "game/online/BackendController.h"
+#include "game/shop/ShopController.h"
 #include "game/startup/AppStartup.h"
 #include "game/startup/GameLifeCycle.h"
+#include "game/wardrobe/WardrobeController.h"
 #include "scenes/Widgets.h"
 #include "scenes/screens/Screens.h"
 
@@ -64,6 +68,8 @@ void BuildMainScene(Engine::Object& root, const std::shared_ptr<StoriesConfig>& 
     managers.Add<MascotsController>();
     managers.Add<NovelController>();
     managers.Add<LobbyController>();
+    managers.Add<CharactersIntroductor>();
+    managers.Add<ShopController>();
 
     auto& overlay = BuildStoryOverlay(root);
     CarouselPreview* carousel = nullptr;
@@ -73,6 +79,9 @@ void BuildMainScene(Engine::Object& root, const std::shared_ptr<StoriesConfig>& 
     lobby.submissionMenu = &BuildSubmissionMenu(root);
     lobby.rateMenu = &BuildRateMenu(root);
     BuildStoryLoadingScreen(root);
+    BuildWardrobe(root, lobby);
+    managers.Add<DailyRewardShower>().view = &BuildDailyReward(root);
+    BuildDeveloperMenu(root);
     managers.Add<MenuInstaller>().lobbyUI = &lobby;
 }
 

@@ -3,6 +3,7 @@
 #include "game/core/Localization.h"
 
 #include "engine/scene/Object.h"
+#include "engine/ui/Layouts.h"
 
 namespace Verelta::Widgets {
 
@@ -61,6 +62,23 @@ Engine::Image& Backdrop(Engine::Object& parent, std::string name, const std::str
     image.SetPreserveAspect(false);
     image.SetCover(true);
     return image;
+}
+
+Engine::Image& TouchArea(Engine::Object& object) {
+    auto& face = object.Add<Engine::Image>();
+    face.SetAlpha(0);
+    return face;
+}
+
+Engine::Object& TwoColumns(Engine::Object& parent, std::string name, const Place& place, glm::vec2 cellSize,
+                           glm::vec2 spacing) {
+    auto& object = Node(parent, std::move(name), place);
+    auto& grid = object.Add<Engine::GridLayoutGroup>();
+    grid.cellSize = cellSize;
+    grid.spacing = spacing;
+    grid.columnCount = 2;
+    grid.childAlignment = {0.5f, 0};
+    return object;
 }
 
 Engine::Image& Block(Engine::Object& parent, std::string name, glm::vec4 color, const Place& place) {

@@ -61,12 +61,17 @@ inline constexpr TextStyle ButtonCaption{Theme::BoldFont, Theme::ButtonText, The
 Engine::Object& Node(Engine::Object& parent, std::string name, const Place& place);
 /// A full-screen layer with its own canvas, drawn at `sortOrder` among the layers.
 Engine::Object& Layer(Engine::Object& parent, std::string name, int sortOrder);
+/// Two columns of cells of one size, filled from the top, centred across.
+Engine::Object& TwoColumns(Engine::Object& parent, std::string name, const Place& place, glm::vec2 cellSize,
+                           glm::vec2 spacing);
 /// A picture of an asset key (none: its component sets one); `sliced` stretches it by its nine-slice
 /// border.
 Engine::Image& Picture(Engine::Object& parent, std::string name, const std::string& key, const Place& place,
                        bool sliced = false);
 /// A picture that fills the parent whatever its shape, cut rather than stretched.
 Engine::Image& Backdrop(Engine::Object& parent, std::string name, const std::string& key);
+/// A transparent face that takes a finger, for controls drawn by their children.
+Engine::Image& TouchArea(Engine::Object& object);
 /// A plain rectangle of a colour (a scrim, a touch blocker).
 Engine::Image& Block(Engine::Object& parent, std::string name, glm::vec4 color, const Place& place);
 Engine::Label& Text(Engine::Object& parent, std::string name, const TextStyle& style, const Place& place,

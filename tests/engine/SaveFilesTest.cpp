@@ -90,14 +90,20 @@ TEST_F(SaveFilesTest, ASaveThatCannotBeReadNamesItsIdentifierAndItsBackupHoldsTh
         store.Save(id, 1);
         store.Save(id, 2);
         damage(store.PathOf(id));
+        auto damaged = ReadFile(store.PathOf(id));
         EXPECT_THAT(ErrorText([&] { (void)store.Load(id); }), HasSubstr(fmt::format("\"{}\"", id)));
         EXPECT_TRUE(store.Exists(id));
         EXPECT_EQ(store.LoadBackup(id), json(1)) << id;
 
-        // A good backup is never given up for a damaged copy.
+        // A good backup is never given up for a damaged copy, and the damaged bytes are kept aside.
         store.Save(id, 3);
         EXPECT_EQ(store.Load(id), json(3)) << id;
         EXPECT_EQ(store.LoadBackup(id), json(1)) << id;
+        int kept = 0;
+        for (const auto& name : folder.Names())
+            kept += name.starts_with(store.PathOf(id).filename().string() + ".damaged-") &&
+                    ReadFile(folder / name) == damaged;
+        EXPECT_EQ(kept, 1) << id;
     }
 }
 

@@ -19,6 +19,9 @@ public:
         : content(ContentWith(root.Path() / "content", overrides, scripts)),
           phone(root.Path() / "data", root.Path() / "cloud.sqlite", content) {}
 
+    /// The device's data folder: preferences and save files, readable while no run is going.
+    std::filesystem::path DataFolder() const { return root.Path() / "data"; }
+
     /// Runs a command that must succeed.
     nlohmann::json Run(const std::string& line) { return phone.Do(line); }
     /// Runs a command and gives its answer, whatever it is.
@@ -32,6 +35,16 @@ public:
         return Launch();
     }
     void Frames(int count) { phone.driver.RunFrames(count); }
+    /// From the lobby: the first story's card, Play, its chapter up to `text`, and home again, which
+    /// keeps the story's slot.
+    void PlayAndLeaveAt(const std::string& text) {
+        Run("tap StoryPreviewUI/card/playButton");
+        Run("tap StoryMenu/play");
+        Await(text);
+        Run("tap StoryOverlay/eyeButton");
+        Run("tap StoryOverlay/panel/homeButton");
+        Frames(10);
+    }
     /// Whether a visible label holds the text.
     bool Shows(const std::string& text) { return Try("expect \"" + text + "\"").value("ok", false); }
     /// Runs frames until a label shows the text; fails after a simulated minute.

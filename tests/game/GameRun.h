@@ -49,7 +49,12 @@ private:
 /// hands. The test moves the frames itself.
 class GameRun {
 public:
-    explicit GameRun(const DeviceClock& clock) : scope(clock) { Launch(); }
+    /// `platform`: the operating system the host says it is, as SDL names it; empty: this one.
+    explicit GameRun(const DeviceClock& clock, std::string platform = {})
+        : scope(clock),
+          host(Engine::HostOptions{"Verelta test", {270, 480}, true, true, {}, std::move(platform)}) {
+        Launch();
+    }
 
     Engine::Application& App() { return *app; }
     void Launch() {
@@ -83,7 +88,7 @@ public:
 private:
     Engine::ClockScope scope;
     Engine::Testing::TempFolder folder;
-    Engine::Host host{Engine::HostOptions{"Verelta test", {270, 480}, true, true}};
+    Engine::Host host;
     std::unique_ptr<Engine::Application> app;
 };
 

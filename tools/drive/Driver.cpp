@@ -361,12 +361,15 @@ json Driver::State() {
         state["line"] = Line();
         state["language"] = std::string(Engine::LanguageName(Settings::CurrentLanguage()));
         state["events"] = std::exchange(events, json::array());
+        for (auto& link : run->GetHost().TakeOpenedLinks())
+            links.push_back(link);
         auto& audio = run->GetAudio();
         state["music"] = audio.IsMusicPlaying() ? json(audio.CurrentMusic()) : json(nullptr);
     }
     state["clock"] = clock.UtcNow().ToIsoString(Engine::TimeZone::Utc());
     state["texts"] = texts;
     state["controls"] = controls;
+    state["links"] = std::exchange(links, {});
     state["errors"] = errors;
     errors.clear();
     state["ok"] = true;

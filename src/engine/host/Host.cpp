@@ -198,6 +198,8 @@ bool Host::OpenLink(const std::string& url) {
     return true;
 }
 
+std::string Host::Platform() const { return options.platform.empty() ? SDL_GetPlatform() : options.platform; }
+
 std::string Host::SystemLanguage() const {
     if (!options.language.empty()) return options.language;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {

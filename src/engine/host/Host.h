@@ -23,6 +23,8 @@ struct HostOptions {
     bool simulatedClock = false;
     /// The device's language as a two-letter code; empty: the system's.
     std::string language;
+    /// The operating system as SDL names it ("Linux", "Android"); empty: the one it runs on.
+    std::string platform;
 };
 
 /// What the window and the system report between frames.
@@ -79,6 +81,8 @@ public:
     std::vector<std::string> TakeOpenedLinks() { return std::exchange(openedLinks, {}); }
     /// The system's language as a two-letter code ("en", "ru").
     std::string SystemLanguage() const;
+    /// The operating system the game runs on, as SDL names it: "Linux", "Android", "Windows".
+    std::string Platform() const;
 
 private:
     HostOptions options;

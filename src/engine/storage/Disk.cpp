@@ -62,17 +62,21 @@ void Disk::Step(std::string_view action, const std::filesystem::path& file) {
     if (stepsLeft > 0) --stepsLeft;
 }
 
+void Disk::WriteSynced(const std::filesystem::path& temporary, std::string_view bytes) {
+    Step("create", temporary);
+    FileHandle handle(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (handle.Get() < 0) Fail("create", temporary);
+    Step("write", temporary);
+    WriteAll(handle, bytes, temporary);
+    Step("sync", temporary);
+    if (::fsync(handle.Get()) != 0) Fail("sync", temporary);
+    if (!handle.Close()) Fail("close", temporary);
+}
+
 void Disk::Replace(const std::filesystem::path& file, std::string_view bytes) {
     auto temporary = TemporaryOf(file);
     try {
-        Step("create", temporary);
-        FileHandle handle(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        if (handle.Get() < 0) Fail("create", temporary);
-        Step("write", temporary);
-        WriteAll(handle, bytes, temporary);
-        Step("sync", temporary);
-        if (::fsync(handle.Get()) != 0) Fail("sync", temporary);
-        if (!handle.Close()) Fail("close", temporary);
+        WriteSynced(temporary, bytes);
         auto renaming = fmt::format("rename {} to", temporary.filename().string());
         Step(renaming, file);
         if (std::rename(temporary.c_str(), file.c_str()) != 0) Fail(renaming, file);
@@ -95,12 +99,34 @@ void Disk::Remove(const std::filesystem::path& file) {
 
 std::filesystem::path Disk::MoveAside(const std::filesystem::path& file) {
     Step("move aside", file);
+    return RenameAside(file, file);
+}
+
+std::filesystem::path Disk::CopyAside(const std::filesystem::path& file, std::string_view bytes) {
+    auto temporary = file;
+    temporary += ".aside.tmp";
+    try {
+        WriteSynced(temporary, bytes);
+        Step("move aside", temporary);
+        return RenameAside(temporary, file);
+    } catch (const Error&) {
+        try {
+            Remove(temporary);
+        } catch (const Error&) {
+            // Left behind as after a kill; the next copy truncates it.
+        }
+        throw;
+    }
+}
+
+std::filesystem::path Disk::RenameAside(const std::filesystem::path& from,
+                                        const std::filesystem::path& file) {
     auto now = DateTime::UtcNow();
     auto base = fmt::format("{}.damaged-{:04}{:02}{:02}-{:02}{:02}{:02}", file.string(), now.Year(),
                             now.Month(), now.Day(), now.Hour(), now.Minute(), now.Second());
     for (int counter = 1;; ++counter) {
         std::filesystem::path aside = counter == 1 ? base : fmt::format("{}-{}", base, counter);
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
             SyncFolder(*this, file);
             return aside;
         }

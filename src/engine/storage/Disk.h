@@ -30,6 +30,9 @@ public:
     /// Renames `file` to a name beside it that was never used, "<file>.damaged-<UTC time>" with a
     /// counter after it when needed, and returns that name.
     std::filesystem::path MoveAside(const std::filesystem::path& file);
+    /// Keeps `bytes` (what `file` held) under such a name, written and synced before it gets the
+    /// name, and returns that name; `file` itself stays as it is.
+    std::filesystem::path CopyAside(const std::filesystem::path& file, std::string_view bytes);
 
     /// The whole file, or nothing when there is none. Reading never fails on purpose.
     static std::optional<std::string> Read(const std::filesystem::path& file);
@@ -37,6 +40,11 @@ public:
     static std::filesystem::path TemporaryOf(const std::filesystem::path& file);
 
 private:
+    /// Writes `bytes` to `temporary` and syncs it.
+    void WriteSynced(const std::filesystem::path& temporary, std::string_view bytes);
+    /// Renames `from` to a name beside `file` that was never used, and syncs the folder.
+    std::filesystem::path RenameAside(const std::filesystem::path& from, const std::filesystem::path& file);
+
     int stepsLeft = -1; // below zero: no fault
 };
 

@@ -42,7 +42,7 @@ std::string Hex(std::string_view bytes) {
 
 /// A file that this store writes: a save, its backup, or the temporary file of either.
 bool IsOwnFile(std::string_view name) {
-    for (std::string_view suffix : {".save", ".save.bak", ".save.tmp", ".save.bak.tmp"}) {
+    for (std::string_view suffix : {".save", ".save.bak", ".save.tmp", ".save.bak.tmp", ".save.aside.tmp"}) {
         if (!name.ends_with(suffix)) continue;
         auto stem = name.substr(0, name.size() - suffix.size());
         return !stem.empty() && stem.size() % 2 == 0 && stem.size() <= 2 * SaveFiles::MaxIdBytes &&
@@ -88,8 +88,13 @@ void SaveFiles::Save(std::string_view id, const nlohmann::json& value) {
     Naming("write", id, [&] {
         // The copy being replaced becomes the backup unless it is damaged, so a good backup is never
         // given up for a bad one. The backup is written first, so the save itself is never missing.
+        // A damaged copy is kept under a name of its own before it is replaced, for a person to
+        // look at; until the replacement is in, its backup is read in its place.
         auto current = Disk::Read(file);
-        if (current && Open(id, *current)) disk->Replace(BackupOf(file), *current);
+        if (current && Open(id, *current))
+            disk->Replace(BackupOf(file), *current);
+        else if (current)
+            disk->CopyAside(file, *current);
         disk->Replace(file, Seal(id, text));
     });
 }

@@ -14,7 +14,7 @@ namespace Engine {
 
 /// Game data, one file per identifier in a folder, each holding a JSON value encrypted and
 /// authenticated with a key derived from a password. A save replaces its file atomically and keeps
-/// the copy it replaced, when that one was good, as a backup.
+/// the copy it replaced, when that one was good, as a backup; a damaged one is kept aside.
 class SaveFiles {
 public:
     /// The longest identifier, in UTF-8 bytes, that still makes a file name on every file system.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct WebResponse {
 
     bool IsSuccess() const { return result == WebResult::Success; }
 };
+
+/// The text with every byte but letters, digits and "-._~" written as %XX, to stand in a link's
+/// query: "Hello, world!" is Hello%2C%20world%21.
+std::string EscapeUrl(std::string_view text);
 
 /// Web requests, each answered on a later frame on the main thread. http and https go through
 /// libcurl, moved on by Poll; `local:NAME` addresses are answered in-process by the handler of that

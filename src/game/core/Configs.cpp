@@ -110,6 +110,12 @@ BuildSettings BuildSettings::Read(ConfigObject& object) {
     settings.ipEchoService = object.String("ipEchoService");
     settings.geoIpService = object.String("geoIpService");
     settings.storePage = object.String("storePage");
+    settings.postLink = object.String("postLink");
+    settings.socialGroupPage = object.String("socialGroupPage");
+    settings.socialPage = object.String("socialPage");
+    settings.messengerGroup = object.String("messengerGroup");
+    settings.webPage = object.String("webPage");
+    settings.supportEmail = object.String("supportEmail");
     settings.signInClientId = object.String("signInClientId");
     settings.advertsAppKey = object.String("advertsAppKey");
     if (settings.advertsAppKey.size() != 48 ||
@@ -137,6 +143,52 @@ const std::string& AvatarsConfig::Get(const std::string& id) const {
     return found->second;
 }
 
+WardrobeConfig WardrobeConfig::Read(ConfigObject& object) {
+    WardrobeConfig config;
+    object.EachObject("items", [&](ConfigObject& item) {
+        WardrobeItemConfig entry;
+        entry.key = item.String("key");
+        entry.price = item.CountInt("price");
+        entry.hidden = item.Has("hidden") && item.Bool("hidden");
+        entry.shown = !item.Has("shown") || item.Bool("shown");
+        auto underscore = entry.key.rfind('_');
+        auto mode = underscore == std::string::npos
+                        ? std::nullopt
+                        : Utilities::Detail::Find<WardrobeSelectionMode>(entry.key.substr(0, underscore));
+        if (!mode || underscore + 1 == entry.key.size() ||
+            entry.key.find_first_not_of("0123456789", underscore + 1) != std::string::npos)
+            throw ConfigError(fmt::format(
+                "WardrobeConfig: the item key \"{}\" is no group name, \"_\" and an id", entry.key));
+        entry.mode = *mode;
+        entry.id = std::stoi(entry.key.substr(underscore + 1));
+        config.items.push_back(std::move(entry));
+    });
+    for (auto mode : {WardrobeSelectionMode::Race, WardrobeSelectionMode::Hairstyle,
+                      WardrobeSelectionMode::Outfit, WardrobeSelectionMode::Accessories}) {
+        auto group = config.Group(mode);
+        if (group.empty())
+            throw ConfigError(
+                fmt::format("WardrobeConfig: the group {} has no items", Utilities::EnumName(mode)));
+        for (std::size_t at = 0; at < group.size(); ++at)
+            if (group[at].id != static_cast<int>(group.size() - 1 - at))
+                throw ConfigError(
+                    fmt::format("WardrobeConfig: the ids of {} must run from 0 without gaps or repeats",
+                                Utilities::EnumName(mode)));
+        if (group.back().hidden || group.back().price != 0)
+            throw ConfigError(fmt::format("WardrobeConfig: the first item of {} must be free and shown",
+                                          Utilities::EnumName(mode)));
+    }
+    return config;
+}
+
+std::vector<WardrobeItemConfig> WardrobeConfig::Group(WardrobeSelectionMode mode) const {
+    std::vector<WardrobeItemConfig> group;
+    for (auto& item : items)
+        if (item.mode == mode) group.push_back(item);
+    std::sort(group.begin(), group.end(), [](auto& a, auto& b) { return a.id > b.id; });
+    return group;
+}
+
 GameConfiguration GameConfiguration::Load() {
     GameConfiguration configuration;
     configuration.build = ConfigFile::ReadAs<BuildSettings>("BuildSettings");
@@ -146,6 +198,7 @@ GameConfiguration GameConfiguration::Load() {
     configuration.market = ConfigFile::ReadAs<MarketConfig>("MarketConfig");
     configuration.statsVisual = ConfigFile::ReadAs<StatsVisualConfig>("StatsVisualConfig");
     configuration.avatars = ConfigFile::ReadAs<AvatarsConfig>("AvatarsConfig");
+    configuration.wardrobe = ConfigFile::ReadAs<WardrobeConfig>("WardrobeConfig");
     return configuration;
 }
 
@@ -153,6 +206,7 @@ Configs::Configs(std::shared_ptr<const GameConfiguration> shared)
     : configuration(std::move(shared)), marketConfig(configuration->market),
       statsVisualConfig(configuration->statsVisual), walletConfig(configuration->wallet),
       dailyRewardConfig(configuration->dailyReward), avatarsConfig(configuration->avatars),
-      globalSettings(configuration->global), buildSettings(configuration->build) {}
+      wardrobeConfig(configuration->wardrobe), globalSettings(configuration->global),
+      buildSettings(configuration->build) {}
 
 } // namespace Verelta

@@ -85,6 +85,26 @@ struct AvatarsConfig {
     static AvatarsConfig Read(ConfigObject& object);
 };
 
+/// One item of the heroine's wardrobe: its key ("outfit_2"), its price in Stars (0 is free), whether
+/// it waits for a story to unlock it, and whether it shows a picture at all ("no accessory").
+struct WardrobeItemConfig {
+    std::string key;
+    WardrobeSelectionMode mode = WardrobeSelectionMode::Race;
+    int id = 0;
+    int price = 0;
+    bool hidden = false;
+    bool shown = true;
+};
+
+/// The heroine's items, each group's ids from 0 without gaps.
+struct WardrobeConfig {
+    std::vector<WardrobeItemConfig> items;
+
+    /// The group's items, highest id first.
+    std::vector<WardrobeItemConfig> Group(WardrobeSelectionMode mode) const;
+    static WardrobeConfig Read(ConfigObject& object);
+};
+
 /// An item a story can show, with its picture.
 struct ItemData {
     ItemType type = ItemType::Keys;
@@ -132,6 +152,15 @@ struct BuildSettings {
     std::string ipEchoService;
     std::string geoIpService;
     std::string storePage;
+    /// The post on the game's social-network page that the shop's banner opens.
+    std::string postLink;
+    /// The settings screen's links: the two social-network pages, the messenger group, the game's
+    /// web page, and the address that support mail goes to.
+    std::string socialGroupPage;
+    std::string socialPage;
+    std::string messengerGroup;
+    std::string webPage;
+    std::string supportEmail;
     /// The game's client id with the account sign-in: the audience of its ID tokens.
     std::string signInClientId;
     /// The game's key with the advertising network: 48 lower-case hexadecimal digits.
@@ -152,6 +181,7 @@ struct GameConfiguration {
     MarketConfig market;
     StatsVisualConfig statsVisual;
     AvatarsConfig avatars;
+    WardrobeConfig wardrobe;
 
     static GameConfiguration Load();
 };
@@ -168,6 +198,7 @@ public:
     const WalletConfig& walletConfig;
     const DailyRewardConfig& dailyRewardConfig;
     const AvatarsConfig& avatarsConfig;
+    const WardrobeConfig& wardrobeConfig;
     const GlobalSettings& globalSettings;
     const BuildSettings& buildSettings;
 };

@@ -20,6 +20,8 @@ struct SaveKeys {
     static constexpr std::string_view OfflineTime = "offline_time";
     static constexpr std::string_view LanguageJustChanged = "LanguageJustChanged";
     static constexpr std::string_view IntroducedCharacters = "IntroducedCharacters";
+    static constexpr std::string_view WardrobeCurrentId = "wardrobe_current_id";
+    static constexpr std::string_view PurchasedMostProfitableProduct = "PurchasedMostProfitableProduct";
 
     struct Analytics {
         static constexpr std::string_view ChapterReadingStopwatch = "ChapterReadingStopwatch";

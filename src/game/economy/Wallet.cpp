@@ -1,14 +1,29 @@
 #include "game/economy/Wallet.h"
 
+#include "game/economy/StarAdCounter.h"
 #include "game/economy/Stars.h"
 #include "game/economy/Tickets.h"
+#include "game/startup/GameLifeCycle.h"
 
 namespace Verelta {
 
 Wallet::Wallet() = default;
 Wallet::~Wallet() = default;
 
-void Wallet::Start() { Engine::World::Current().KeepAcrossLoads(Owner()); }
+void Wallet::Start() {
+    Engine::World::Current().KeepAcrossLoads(Owner());
+    Spawn(StartAdCounter());
+}
+
+Engine::Task<> Wallet::StartAdCounter() {
+    while (!GameLifeCycle::Instance()->IsLoaded())
+        co_await Engine::NextFrame();
+    startsIndicator = Engine::World::Current().FindFirst<StartsIndicator>(true);
+    auto counter = std::make_unique<StarAdCounter>();
+    co_await counter->Initialize();
+    starAdCounter = std::move(counter);
+    if (startsIndicator) startsIndicator->Initialize(*starAdCounter);
+}
 
 Engine::Task<> Wallet::Initialize(CurrencyData data) {
     stars = std::make_unique<class Stars>();
@@ -65,10 +80,12 @@ void Wallet::Unsubscribe(CurrencyType type, Engine::Connection& connection) {
 void Wallet::Save() {
     if (stars) stars->Save();
     if (tickets) tickets->Save();
+    if (starAdCounter) starAdCounter->Save();
 }
 
 void Wallet::Update() {
     if (tickets && tickets->IsInitialized()) tickets->UpdateTimer();
+    if (starAdCounter) starAdCounter->Update();
 }
 
 } // namespace Verelta

@@ -12,7 +12,9 @@
 
 namespace Verelta {
 
+class StarAdCounter;
 class Stars;
+class StartsIndicator;
 class Tickets;
 
 /// The one owner of the player's Stars and Tickets: every part of the game reads and changes a
@@ -40,8 +42,10 @@ public:
                                  std::function<void(int newCount, int delta)> handler);
     void Unsubscribe(CurrencyType type, Engine::Connection& connection);
 
-    /// The game's save on pause and quit: the Stars, then the Tickets.
+    /// The game's save on pause and quit: the Stars, the Tickets, then the advert's cooldown.
     void Save();
+    /// The cooldown of the lobby's advert button; null until the lobby is in.
+    StarAdCounter* GetStarAdCounter() const { return starAdCounter.get(); }
 
     Engine::Event<>& OnInitialize() override { return onInitialize; }
     bool IsInitialized() const override { return isInitialized; }
@@ -50,9 +54,13 @@ public:
 private:
     void Start() override;
     void Update() override;
+    /// Once the lobby is in: the advert's cooldown, restored and bound to its button.
+    Engine::Task<> StartAdCounter();
 
     std::unique_ptr<class Stars> stars;
     std::unique_ptr<class Tickets> tickets;
+    std::unique_ptr<StarAdCounter> starAdCounter;
+    Engine::Ref<StartsIndicator> startsIndicator;
     bool isInitialized = false;
     Engine::Event<> onInitialize;
 };

@@ -87,6 +87,7 @@ Engine::Task<> LobbyController::Enter(std::function<Engine::Task<StoryLoadingRes
         // Whatever had started of the story stops: the player is back in a lobby that works.
         if (auto* player = NovelController::Instance()->scriptPlayer) player->Stop();
         ShowLobby();
+        GameLifeCycle::Instance()->SetState(GameLifeCycle::GameState::Lobby);
     }
     // A slot may load within the tap that asked for it. The loading screen stays up to the next
     // frame, so that a finger bouncing on Play lands on it and not on the story's first choice.
@@ -107,6 +108,7 @@ Engine::Task<> LobbyController::ExitStoryMode(bool finished) {
     SaveChapterVariables();
     Engine::Forget(MusicController::Instance()->Stop());
     if (auto* analytics = Analytics::AnalyticsFramework::Instance()) analytics->ExitedToMenu();
+    GameLifeCycle::Instance()->SetState(GameLifeCycle::GameState::Lobby);
     busy = false;
 }
 
@@ -114,7 +116,6 @@ void LobbyController::ShowLobby() {
     UI->ToggleMain(true);
     UI->ToggleStoryOverlay(false);
     UI->GetStoryMenu()->UpdateView();
-    GameLifeCycle::Instance()->SetState(GameLifeCycle::GameState::Lobby);
 }
 
 } // namespace Verelta

@@ -46,7 +46,7 @@ private:
     void ResetVariablesIfLanguageChanged();
     /// Runs the start behind the loading screen; on success the story overlay replaces the lobby.
     Engine::Task<> Enter(std::function<Engine::Task<StoryLoadingResult>()> start);
-    /// The lobby as it is between stories.
+    /// The lobby's canvases and story page as they are between stories.
     void ShowLobby();
 
     bool busy = false;

@@ -6,6 +6,7 @@
 #include "game/lobby/StorySelection.h"
 #include "game/novel/NovelController.h"
 #include "game/novel/StoryController.h"
+#include "game/wardrobe/WardrobeController.h"
 
 #include "engine/base/Log.h"
 #include "story/commands/Command.h"
@@ -80,6 +81,7 @@ void LobbyUI::OpenWardrobe() {
         return;
     }
     SetCurrentMenu(wardrobeMenu.Get(), false);
+    if (auto* wardrobe = Wardrobe::WardrobeController::Instance()) wardrobe->Open(WardOpenSource::Menu);
     ToggleBackground(false);
     if (navigation) navigation->Hide();
     ToggleMain(false);
@@ -104,6 +106,10 @@ void LobbyUI::ToggleMain(bool active) {
 
 void LobbyUI::ToggleStoryOverlay(bool active) {
     if (storyOverlay) storyOverlay->ChangeVisibility(active);
+}
+
+Story::ScriptPlayer* LoadingIndicator::ScriptPlayer() const {
+    return NovelController::Exists() ? NovelController::Instance()->scriptPlayer : nullptr;
 }
 
 void LoadingIndicator::Start() {

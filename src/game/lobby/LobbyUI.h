@@ -11,6 +11,10 @@
 #include <functional>
 #include <memory>
 
+namespace Story {
+class ScriptPlayer;
+} // namespace Story
+
 namespace Verelta {
 
 class Navigation;
@@ -84,6 +88,9 @@ public:
 
     Engine::Ref<Engine::Slider> slider;
     OnProgressUpdate onProgressUpdate;
+
+    /// The story engine's script player, as the story player holds it.
+    Story::ScriptPlayer* ScriptPlayer() const;
 
     void Show(OnProgressUpdate callback);
     void Hide() { onProgressUpdate = nullptr; }

@@ -7,6 +7,7 @@
 #include "game/novel/StoryController.h"
 #include "game/novel/StoryVariables.h"
 #include "game/online/Analytics.h"
+#include "game/wardrobe/WardrobeController.h"
 
 #include "engine/base/Log.h"
 
@@ -43,6 +44,12 @@ void PanginationBase::Build(int count) {
     }
 }
 
+void PanginationBase::Clear() {
+    for (auto& each : dots)
+        if (each) each->Owner().Destroy();
+    dots.clear();
+}
+
 void PanginationStory::Initialize() {
     Build(static_cast<int>(StoryController::Instance()->Config().stories.size()));
 }
@@ -73,8 +80,8 @@ void StoryPreviewUI::UpdatePoster() {
 void StoryPreviewUI::UpdateEpisodeText() { episodeText->SetText(story->GetProgress()); }
 
 Engine::Task<> StoryPreviewUI::ClickPlay() {
+    if (auto* wardrobe = Wardrobe::WardrobeController::Instance()) co_await wardrobe->Initialize();
     LobbyController::Instance()->OpenStoryMenu(story->id);
-    co_return;
 }
 
 void StoryPreviewUI::Relocalize() {

@@ -36,7 +36,7 @@ private:
     Engine::Ref<Engine::Image> image;
 };
 
-/// A row of page dots, each copied from the one before, the first from the template.
+/// A row of page dots, each built from the dot template.
 class PanginationBase : public Engine::Component {
 public:
     Engine::Template dot;
@@ -44,6 +44,8 @@ public:
 
     const std::vector<Engine::Ref<Dot>>& Dots() const { return dots; }
     virtual void Initialize() = 0;
+    /// Removes every dot, for a row that is made again.
+    void Clear();
 
 protected:
     void Build(int count);

@@ -80,6 +80,12 @@ void CustomCharacterManager::UpdateMainCharacterDressing() {
     if (auto* protagonist = GetMainCharacter()) Engine::Forget(protagonist->SetDressing());
 }
 
+Engine::Task<> CustomCharacterManager::GetCommandPreExecution(const Story::Command&) {
+    Engine::Log::Info("GetCommandPreExecution");
+    UpdateMainCharacterDressing();
+    co_return;
+}
+
 Story::Configuration& LoadableConfigurationProvider::GetConfiguration(std::type_index type) {
     auto& configuration = ProjectConfigurationProvider::GetConfiguration(type);
     if (type == std::type_index(typeid(Story::CharactersConfiguration))) {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace Story {
+class Command;
+} // namespace Story
+
 namespace Verelta {
 
 /// The story's variables, with the stats, relationships and mascots read from the controllers that
@@ -50,6 +54,8 @@ public:
 
 private:
     IProtagonist* GetMainCharacter();
+    /// Re-dresses the protagonist ahead of a command; no command hooks it in.
+    Engine::Task<> GetCommandPreExecution(const Story::Command& command);
 };
 
 /// The project's configurations, with a narrator "Sile" among the characters.

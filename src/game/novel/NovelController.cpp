@@ -11,6 +11,7 @@
 #include "game/novel/StoryController.h"
 #include "game/novel/StoryVariables.h"
 #include "game/startup/GameLifeCycle.h"
+#include "game/wardrobe/WardrobeController.h"
 
 #include "engine/base/Log.h"
 #include "story/commands/BuiltInCommands.h"
@@ -47,6 +48,9 @@ Engine::Task<StoryLoadingResult> NovelController::LoadFromSlot(StoryData, std::s
     Engine::Log::Info("Loading game from slot");
     try {
         co_await stateManager->LoadGameAsync(slot);
+        // A slot keeps the variables of its time; the dressing is the wardrobe's of now.
+        if (auto* wardrobe = Wardrobe::WardrobeController::Instance(); wardrobe && wardrobe->Data())
+            wardrobe->Data()->LoadToNovel();
         ShowLayeredCharacter();
     } catch (const std::exception& error) {
         Engine::Log::Error("Невозможно загрузить из слота {} {}", slot, error.what());
@@ -131,11 +135,12 @@ bool NovelController::FinishChapter() {
     return true;
 }
 
-void NovelController::OnLanguageChanged() {
-    auto& slots = stateManager->GameSlotManager();
+void NovelController::OnLanguageChanged() { DeleteSaveSlots(); }
+
+void NovelController::DeleteSaveSlots() {
     auto count = StoryController::Instance()->Config().stories.size();
     for (std::size_t i = 0; i < count; ++i)
-        slots.DeleteSaveSlotIfExists(SlotName(static_cast<int>(i)));
+        DeleteSaveSlot(static_cast<int>(i));
 }
 
 void NovelController::DeleteSaveSlot(int number) {

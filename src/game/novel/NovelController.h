@@ -57,6 +57,8 @@ public:
     /// engine but its audio and variables. A second exit does nothing.
     Engine::Task<> OnExitStory(bool finished);
     void DeleteSaveSlot(int number);
+    /// Every story's slot that exists.
+    void DeleteSaveSlots();
     /// Re-dresses the protagonist from the wardrobe's current dressing, without waiting.
     void ShowLayeredCharacter();
     /// Shows the stat notice, and hides it three seconds later with a two-second fade.

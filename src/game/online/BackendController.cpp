@@ -49,6 +49,10 @@ Engine::Task<BackendInitializeResult> BackendController::Run() {
 
 std::string BackendController::UID() const { return authentification ? authentification->Uid() : "ERROR"; }
 
+std::optional<std::string> BackendController::SignedInUserId() const {
+    return authentification ? authentification->SignedInUserId() : std::nullopt;
+}
+
 bool BackendController::IsAuthenticated() const {
     return authentification && authentification->IsAuthenticated();
 }

@@ -6,6 +6,7 @@
 #include "engine/tasks/Task.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,8 @@ public:
     Database* GetDatabase() const { return database.get(); }
     /// The signed-in user's id, "ERROR" when there is none.
     std::string UID() const;
+    /// The signed-in user's id; none before the sign-in and without a back end.
+    std::optional<std::string> SignedInUserId() const;
     bool IsAuthenticated() const;
     /// Starts linking a Google account; without a back end it only logs the error.
     void SignInGoogle();

@@ -3,11 +3,12 @@
 #include "game/online/OnlineServices.h"
 
 #include "engine/base/Log.h"
+#include "engine/host/Application.h"
 
 namespace Verelta {
 
 Engine::Task<> UpdateChecker::Initialize() {
-    if (!OnPhone) co_return;
+    if (Engine::Application::Current().GetHost().Platform() != "Android") co_return;
     appUpdateManager = OnlineServices::Current().updates.get();
     if (appUpdateManager) co_await CheckWith(*appUpdateManager);
 }

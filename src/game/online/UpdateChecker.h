@@ -12,17 +12,10 @@ public:
     /// The store's update service; set by Initialize on a phone.
     Services::IUpdates* appUpdateManager = nullptr;
 
-    /// Off a phone it finishes at once.
+    /// Off Android, which alone has the store's update service, it finishes at once.
     Engine::Task<> Initialize();
     Engine::Task<> StartImmediateUpdate(Services::AppUpdateInfo updateInfo,
                                         Services::AppUpdateOptions updateOptions);
-
-    /// Whether the game runs on a phone's system; the store's update service exists only there.
-#ifdef __ANDROID__
-    static constexpr bool OnPhone = true;
-#else
-    static constexpr bool OnPhone = false;
-#endif
 
     /// The query itself, for a given service.
     static Engine::Task<> CheckWith(Services::IUpdates& updates);

@@ -9,7 +9,9 @@
 #include "game/novel/EngineServices.h"
 #include "game/novel/choices/CustomChoiceHandler.h"
 #include "game/online/BackendController.h"
+#include "game/shop/ShopController.h"
 #include "game/startup/GameLifeCycle.h"
+#include "game/wardrobe/WardrobeCommands.h"
 
 #include "engine/base/Log.h"
 #include "story/services/StoryEngine.h"
@@ -19,7 +21,8 @@ namespace Verelta {
 LoadingQueue AppStartup::Steps() {
     return {std::make_shared<SettingsLoadingOperation>(),      std::make_shared<LocalizationOperation>(),
             std::make_shared<InternetCheckLoadingOperation>(), std::make_shared<NovelLoadingOperation>(),
-            std::make_shared<BackendLoadingOperation>(),       std::make_shared<MenuLoadingOperation>()};
+            std::make_shared<BackendLoadingOperation>(),       std::make_shared<MenuLoadingOperation>(),
+            std::make_shared<ShopInitializeOperation>()};
 }
 
 void AppStartup::Create() { GameLifeCycle::Instance()->SetState(GameLifeCycle::GameState::Loading); }
@@ -82,6 +85,7 @@ Engine::Task<> NovelLoadingOperation::Load(std::function<void(float)> onProgress
                                            Engine::CancellationSource) {
     onProgress(0.2f);
     RegisterNovelCommands();
+    RegisterWardrobeCommands();
     Story::InitializeOptions options;
     if (auto& source = ConfigurationSource()) options.configurationProvider = source();
     options.overrides = GameServiceOverrides();
@@ -118,6 +122,17 @@ Engine::Task<> MenuLoadingOperation::Load(std::function<void(float)> onProgress,
     lifeCycle->OnGameSceneLoaded();
     lifeCycle->SetIsLoaded(true);
     onProgress(0.9f);
+}
+
+Engine::Task<> ShopInitializeOperation::Load(std::function<void(float)> onProgress,
+                                             Engine::CancellationSource) {
+    onProgress(0.9f);
+    auto* shop = Engine::World::Current().FindFirst<ShopController>();
+    Engine::Require(shop != nullptr,
+                    "There is no ShopController among the loaded objects to start the store");
+    co_await shop->Initialize();
+    co_await Engine::Delay(1);
+    onProgress(1);
 }
 
 } // namespace Verelta

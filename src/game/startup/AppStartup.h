@@ -76,4 +76,11 @@ public:
     Engine::Task<> Load(std::function<void(float)> onProgress, Engine::CancellationSource cts) override;
 };
 
+/// Step 7: the store, and the shop's banners.
+class ShopInitializeOperation final : public ILoadingOperation {
+public:
+    std::string Description() const override { return "Checking internet connection..."; }
+    Engine::Task<> Load(std::function<void(float)> onProgress, Engine::CancellationSource cts) override;
+};
+
 } // namespace Verelta

@@ -9,6 +9,7 @@
 #include "game/online/Analytics.h"
 #include "game/online/BackendController.h"
 #include "game/startup/AppStartup.h"
+#include "game/startup/VersionMigrator.h"
 
 #include "engine/base/Log.h"
 
@@ -37,6 +38,9 @@ void SaveStep(const char* what, void (T::*save)()) {
 
 } // namespace
 
+GameLifeCycle::GameLifeCycle() = default;
+GameLifeCycle::~GameLifeCycle() = default;
+
 void GameLifeCycle::Create() {
     AutoCleanupSingleton::Create();
     ReceiveApplicationEventsLast();
@@ -55,6 +59,9 @@ void GameLifeCycle::OnEnable() {
 
 void GameLifeCycle::InitializeGame() {
     Engine::Log::Info("InitializeGame");
+    versionMigrator = std::make_unique<VersionMigrator>();
+    // Old data that cannot be migrated must not keep the player out of the lobby.
+    SaveStep("the data migration", [this] { versionMigrator->Migrate(); });
     gameState = GameState::Lobby;
     if (auto* localization = Localization::Instance()) localization->Localize();
     if (auto* ads = AdsManager::Instance()) ads->Initialize();

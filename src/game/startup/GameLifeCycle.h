@@ -6,12 +6,14 @@
 #include "engine/scene/Container.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Verelta {
 
 class BackendController;
+class VersionMigrator;
 
 namespace Constants::Scene {
 inline constexpr const char* Lobby = "Main";
@@ -36,6 +38,8 @@ public:
 
     /// The back end's owner, found when the life cycle is made.
     BackendController* Backend() const { return backend.Get(); }
+    /// Made when the lobby scene is in; null before.
+    VersionMigrator* GetVersionMigrator() const { return versionMigrator.get(); }
     bool IsGamePlayState() const { return gameState == GameState::StoryPlaying; }
     bool IsLoaded() const { return isLoaded; }
     void SetIsLoaded(bool loaded) { isLoaded = loaded; }
@@ -44,6 +48,9 @@ public:
 
     /// The save fan-out: every step runs, and one that fails is logged.
     void Save();
+
+    GameLifeCycle();
+    ~GameLifeCycle() override;
 
 private:
     void Create() override;
@@ -58,6 +65,7 @@ private:
     void GameExit();
 
     Engine::Ref<BackendController> backend;
+    std::unique_ptr<VersionMigrator> versionMigrator;
     bool isApplicationQuited = false;
     bool isLoaded = false;
     GameState gameState = GameState::Loading;

@@ -1,5 +1,6 @@
 #include "game/core/Localization.h"
 #include "game/core/SharedTypes.h"
+#include "game/economy/CurrencyViews.h"
 #include "game/lobby/LobbyUI.h"
 #include "game/lobby/Navigation.h"
 #include "game/lobby/StorySelection.h"
@@ -24,13 +25,6 @@ ScriptableCanvas& CanvasOf(Engine::Object& object, bool visible) {
     group.SetInteractable(visible);
     group.SetBlocksRaycasts(visible);
     return object.Add<ScriptableCanvas>();
-}
-
-/// A transparent face that takes a finger, for controls drawn by their children.
-Engine::Image& TouchArea(Engine::Object& object) {
-    auto& face = object.Add<Engine::Image>();
-    face.SetAlpha(0);
-    return face;
 }
 
 constexpr glm::vec4 StatColors[] = {Theme::Hex(0x8FC4FF), Theme::Hex(0xFF9FBE), Theme::Hex(0xF2C36B),
@@ -61,19 +55,6 @@ Engine::Object& BuildStoryCard(Engine::Object& parent) {
     developing.SetActive(false);
     preview.inDevelopingPanel = &developing;
     return page;
-}
-
-Engine::Object& BuildDot(Engine::Object& parent) {
-    auto& object = Node(parent, "Dot", Center({44, 14}));
-    auto& assets = Engine::Assets::Current();
-    auto& dot = object.Add<Dot>();
-    // A dot that is on shows its off picture: the lit one is named so.
-    dot.offSprite = assets.LoadSpriteNow("UI/dot_lit");
-    dot.onSprite = assets.LoadSpriteNow("UI/dot_dim");
-    auto& image = object.Add<Engine::Image>(dot.onSprite);
-    auto& toggle = object.Add<Engine::Toggle>();
-    toggle.targetGraphic = &image;
-    return object;
 }
 
 /// The lobby's main menu: the game's name, the carousel of stories, its dots and the synopsis.
@@ -119,7 +100,8 @@ Engine::Label& StatMedallion(Engine::Object& row, int index) {
     badge.SetColor(StatColors[index]);
     auto& total =
         Text(cell, "total", TextStyle{Theme::BoldFont, 34, Theme::Night}, At({0.5f, 0}, {60, 60}, {52, 62}));
-    auto& name = LocalizedText(cell, "name", TextStyle{Theme::UiFont, 26, Theme::Muted}, Top(80, 126),
+    // Narrower than the cell, so that two long names never run into each other.
+    auto& name = LocalizedText(cell, "name", TextStyle{Theme::UiFont, 22, Theme::Muted}, Top(80, 126, 12),
                                "stat_" + std::string(Utilities::EnumName(stat)));
     name.SetVerticalAlignment(Engine::Label::Vertical::Top);
     return total;
@@ -196,6 +178,19 @@ Navigation& BuildNavigation(Engine::Object& parent) {
 
 } // namespace
 
+Engine::Object& BuildDot(Engine::Object& parent) {
+    auto& object = Node(parent, "Dot", Center({44, 14}));
+    auto& assets = Engine::Assets::Current();
+    auto& dot = object.Add<Dot>();
+    // A dot that is on shows its off picture: the lit one is named so.
+    dot.offSprite = assets.LoadSpriteNow("UI/dot_lit");
+    dot.onSprite = assets.LoadSpriteNow("UI/dot_dim");
+    auto& image = object.Add<Engine::Image>(dot.onSprite);
+    auto& toggle = object.Add<Engine::Toggle>();
+    toggle.targetGraphic = &image;
+    return object;
+}
+
 LobbyUI& BuildLobby(Engine::Object& parent, CarouselPreview*& carousel) {
     auto& layer = Layer(parent, "LobbyUI", Theme::Layers::Lobby);
     auto& lobby = layer.Add<LobbyUI>();
@@ -205,8 +200,16 @@ LobbyUI& BuildLobby(Engine::Object& parent, CarouselPreview*& carousel) {
     lobby.gradient = &Backdrop(main, "gradient", "Backgrounds/Lobby").Owner();
     lobby.mainMenu = &BuildMainMenu(main, carousel);
     lobby.storyMenu = &BuildStoryPage(main);
+    lobby.storeMenu = &BuildShop(main);
+    lobby.settingsMenu = &BuildSettingsMenu(main);
+    auto& currencies = BuildCurrencies(main);
     auto& navigation = BuildNavigation(main);
     navigation.mainMenu = lobby.mainMenu;
+    navigation.settingsMenu = lobby.settingsMenu;
+    BuildStarParticles(main, *currencies.Owner().FindChild("stars")->FindChild("icon"));
+    // Over the story page, and under the bar, whose home tab closes it.
+    lobby.restartMenu = &BuildRestartMenu(main);
+    lobby.restartMenu->SetSiblingIndex(navigation.Owner().SiblingIndex());
     return lobby;
 }
 

@@ -9,6 +9,10 @@ class Object;
 class Slider;
 } // namespace Engine
 
+namespace Verelta::Widgets {
+struct Place;
+}
+
 namespace Story {
 class ConfigurationProvider;
 }
@@ -42,6 +46,9 @@ RateMenu& BuildRateMenu(Engine::Object& parent);
 
 namespace Verelta {
 class CarouselPreview;
+class CurrenciesPanel;
+class DailyRewardUI;
+class ParticlesUI;
 class LobbyUI;
 class LoadingScreen;
 class StoryOverlay;
@@ -57,6 +64,17 @@ StoryOverlay& BuildStoryOverlay(Engine::Object& parent);
 /// The screen in front of a story that starts, hidden.
 LoadingScreen& BuildStoryLoadingScreen(Engine::Object& parent);
 
+/// A page dot of a carousel.
+Engine::Object& BuildDot(Engine::Object& parent);
+/// The lobby's store menu, hidden: the banners and the three segments of cards.
+Engine::Object& BuildShop(Engine::Object& parent);
+/// The counters of Stars and Tickets, the time to the next Ticket and the advert's button.
+CurrenciesPanel& BuildCurrencies(Engine::Object& parent);
+/// The Stars that fly to `target` when the advert's reward is taken.
+ParticlesUI& BuildStarParticles(Engine::Object& parent, Engine::Object& target);
+/// The daily popup, on the dialogs' layer, hidden.
+DailyRewardUI& BuildDailyReward(Engine::Object& parent);
+
 /// The story engine as the game configures it: its text printer, choice panels and buttons, the
 /// finish screen and the heroine.
 std::shared_ptr<Story::ConfigurationProvider> StoryConfiguration();
@@ -66,5 +84,38 @@ Engine::Object& BuildPrinterPanel(Engine::Object& parent);
 Engine::Object& BuildChoicePanel(Engine::Object& parent);
 /// The screen every chapter ends on.
 Engine::Object& BuildFinishMenu(Engine::Object& parent);
+
+} // namespace Verelta::Scenes
+
+namespace Verelta::Wardrobe {
+class StarsCounter;
+class WardrobeController;
+} // namespace Verelta::Wardrobe
+
+namespace Verelta::Scenes {
+
+/// The player's Stars in a pill, with the plus to the store at its end: in the wardrobe, the story's
+/// printer and wherever else the count is wanted.
+Wardrobe::StarsCounter& BuildStarsCounter(Engine::Object& parent, const Widgets::Place& place);
+/// The wardrobe on its own layer over the lobby and the story: the dressing room, the heroine, the
+/// Stars, and the bottom panel with the tabs, the item and apply or buy. It takes its place among
+/// the lobby's menus.
+Wardrobe::WardrobeController& BuildWardrobe(Engine::Object& parent, LobbyUI& lobby);
+
+} // namespace Verelta::Scenes
+
+namespace Verelta {
+class CheatMenu;
+}
+
+namespace Verelta::Scenes {
+
+/// The developer's menu on the topmost layer: its button, the panel of actions and the story
+/// variables, and the log; it removes itself in a build without cheats.
+CheatMenu& BuildDeveloperMenu(Engine::Object& parent);
+/// The lobby's settings screen, hidden.
+Engine::Object& BuildSettingsMenu(Engine::Object& parent);
+/// The list of chapters to play again, over the story page, hidden.
+Engine::Object& BuildRestartMenu(Engine::Object& parent);
 
 } // namespace Verelta::Scenes

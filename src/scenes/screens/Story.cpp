@@ -87,11 +87,11 @@ Engine::Object& StatRow(Engine::Object& parent) {
 /// The heroine: a layered character whose race, face, hair, outfit and accessories the wardrobe
 /// and the story switch group by group.
 void ConfigureHeroine(Story::ActorMetadata& heroine) {
-    heroine.implementation = "Story::LayeredCharacter";
+    heroine.implementation = IProtagonist::Implementation;
     auto layer = [&](std::string path, std::string picture) {
         heroine.layers.push_back({std::move(path), "Heroine/" + std::move(picture)});
     };
-    for (int outfit : {0, 2, 3})
+    for (int outfit = 0; outfit < 4; ++outfit)
         layer(fmt::format("lookBack/outfit_{}", outfit), fmt::format("outfit_{}_back", outfit));
     for (int hair = 0; hair < 3; ++hair)
         layer(fmt::format("hairBack/hairstyle_{}", hair), fmt::format("hairstyle_{}_back", hair));
@@ -108,10 +108,10 @@ void ConfigureHeroine(Story::ActorMetadata& heroine) {
         layer(fmt::format("hair/hairstyle_{}", hair), fmt::format("hairstyle_{}", hair));
     for (int race = 0; race < 3; ++race)
         layer(fmt::format("ears/race_{}", race), fmt::format("race_{}_ear", race));
-    for (int accessory = 1; accessory < 3; ++accessory)
+    for (int accessory = 0; accessory < 3; ++accessory)
         layer(fmt::format("accessories/accessories_{}", accessory), fmt::format("accessories_{}", accessory));
     for (auto part : {"person/race_0>", "look>outfit_0", "lookBack>outfit_0", "hair>hairstyle_0",
-                      "hairBack>hairstyle_0", "ears>race_0"})
+                      "hairBack>hairstyle_0", "ears>race_0", "accessories>accessories_0"})
         heroine.defaultLayers.push_back(part);
 }
 

@@ -231,7 +231,7 @@ void ChoiceHandlerActor::HandleChoice(ChoiceState state) {
 Engine::Task<> ChoiceHandlerActor::PlayChoiceScript(ChoiceState state) {
     auto& player = StoryEngine::GetService<ScriptPlayer>();
     auto& stateManager = StoryEngine::GetService<StateManager>();
-    Engine::CancellationSource cancel;
+    auto cancel = Engine::CancellationSource::Linked({disposed.Token()});
     Engine::ScopedConnection rollback = stateManager.OnRollbackStarted.Connect([cancel] { cancel.Cancel(); });
     try {
         co_await player.PlayTransient(fmt::format("`{}` on choice script", Id()), state.onSelectScript,
@@ -242,6 +242,7 @@ Engine::Task<> ChoiceHandlerActor::PlayChoiceScript(ChoiceState state) {
 
 void ChoiceHandlerActor::Dispose() {
     *alive = false;
+    disposed.Cancel();
     PanelActor::Dispose();
 }
 

@@ -137,6 +137,8 @@ protected:
 
     std::vector<ChoiceState> choices;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    /// Cancelled when the handler goes: a choice's script that still plays then ends, unresumed.
+    Engine::CancellationSource disposed;
 };
 
 struct ChoiceHandlerState : ActorState {

@@ -342,20 +342,24 @@ ChoiceState AddChoice::BuildChoiceState(int price, bool isUnlocked, std::string 
                        price, isUnlocked, std::move(identifier));
 }
 
-Engine::Task<IChoiceHandlerActor*> AddChoice::PrepareHandlerAsync(Engine::CancellationToken asyncToken) {
+Engine::Task<IChoiceHandlerActor*> AddChoice::GetHandlerAsync(Engine::CancellationToken asyncToken) {
     auto& handlers = StoryEngine::GetService<ChoiceHandlerManager>();
     auto id = HandlerId.HasValue() ? HandlerId.Value() : handlers.Configuration().defaultHandlerId;
     auto* handler = co_await handlers.GetOrAddActorAsync(id);
     asyncToken.ThrowIfCancelled();
-    if (!handler->Visible() && ShowHandler.Value()) {
-        float duration = Duration.HasValue() ? Duration.Value() : handlers.Configuration().defaultDuration;
-        Engine::Forget(handler->ChangeVisibilityAsync(true, duration, Engine::Ease::Linear, asyncToken));
-    }
     co_return handler;
 }
 
+void AddChoice::RevealHandler(IChoiceHandlerActor& handler, Engine::CancellationToken asyncToken) {
+    if (handler.Visible() || !ShowHandler.Value()) return;
+    auto& handlers = StoryEngine::GetService<ChoiceHandlerManager>();
+    float duration = Duration.HasValue() ? Duration.Value() : handlers.Configuration().defaultDuration;
+    Engine::Forget(handler.ChangeVisibilityAsync(true, duration, Engine::Ease::Linear, asyncToken));
+}
+
 Engine::Task<> AddChoice::ExecuteAsync(Engine::CancellationToken asyncToken) {
-    auto* handler = co_await PrepareHandlerAsync(asyncToken);
+    auto* handler = co_await GetHandlerAsync(asyncToken);
+    RevealHandler(*handler, asyncToken);
     handler->AddChoice(BuildChoiceState(0, true, ""));
 }
 

@@ -210,8 +210,11 @@ protected:
     std::string ComposeOnSelectScript() const;
     /// The record, with the price, unlock flag and identifier given.
     ChoiceState BuildChoiceState(int price, bool isUnlocked, std::string identifier) const;
-    /// Gets or adds the handler, and shows it when asked to; completes once it is there.
-    Engine::Task<IChoiceHandlerActor*> PrepareHandlerAsync(Engine::CancellationToken asyncToken);
+    /// Gets or adds the handler; completes once it is there, and fails when the command was
+    /// cancelled meanwhile.
+    Engine::Task<IChoiceHandlerActor*> GetHandlerAsync(Engine::CancellationToken asyncToken);
+    /// Starts showing a hidden handler when the line asks for it, without waiting.
+    void RevealHandler(IChoiceHandlerActor& handler, Engine::CancellationToken asyncToken);
 };
 
 } // namespace Commands

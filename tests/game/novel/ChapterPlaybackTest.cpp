@@ -16,14 +16,18 @@
 #include "game/novel/StoryConfig.h"
 #include "game/novel/StoryController.h"
 #include "game/novel/StoryVariables.h"
+#include "game/novel/choices/CustomChoiceHandler.h"
 #include "game/novel/views/FinishMenuUI.h"
 
 #include "engine/host/Application.h"
+#include "story/actors/ChoiceHandlers.h"
 #include "story/playback/ScriptPlayer.h"
 #include "story/services/StoryEngine.h"
 #include "story/views/CustomUI.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Verelta;
 using Testing::GameDrive;
@@ -200,19 +204,21 @@ TEST_F(Chapter, ASecondExitLeavesTheSlotOfTheFirst) {
 }
 
 TEST_F(Chapter, ASlotWrittenBeforeTheHeroineFirstAppearsStillResumes) {
-    auto resume = [&](const std::string& line, const std::string& logged) {
+    auto resume = [&](const std::string& line, const std::string& logged, bool isLogged) {
         GoHome();
         Testing::LogLines errors(Engine::LogLevel::Error);
         game.Run("tap StoryMenu/play");
         game.Await(line);
         EXPECT_EQ(game.State()["state"], "StoryPlaying") << line;
-        EXPECT_NE(std::find(errors.Lines().begin(), errors.Lines().end(), logged), errors.Lines().end())
+        EXPECT_EQ(std::find(errors.Lines().begin(), errors.Lines().end(), logged) != errors.Lines().end(),
+                  isLogged)
             << line;
     };
     Play("Evening.");
-    resume("Evening.", "Персонажи не загрузились");
+    resume("Evening.", "Персонажи не загрузились", true);
     ReadTo("The bell falls silent.");
-    resume("The bell falls silent.", "Невозможно найти MainCharacter!");
+    // Once she has come on, the resume finds the heroine and dresses her.
+    resume("The bell falls silent.", "Невозможно найти MainCharacter!", false);
 }
 
 TEST_F(Chapter, PlayStartsTheStorysCurrentChapterWhateverThePageShowedWhenItWasFilled) {
@@ -270,7 +276,30 @@ TEST_F(Chapter, ADoubleTapOnTheRoadChargesAndCountsOnce) {
     game.DoubleTap("Story/Views/FinishMenu/continueButton");
     game.Frames(10);
     EXPECT_EQ(Bell().PassedChaptersCount(), 2);
-    EXPECT_EQ(game.State()["state"], "Lobby");
+    // The story is left at the first tap; the bounce lands on the story page's bar beneath the
+    // finger, where the wardrobe's tab is.
+    EXPECT_NE(game.State()["state"], "StoryPlaying");
+}
+
+TEST_F(Chapter, TheFinishScreensAdvertAsksForOneVideoATapAlsoAfterTheScreenWasSwitchedOffAndOn) {
+    Play("Evening.");
+    ReadTo("Say nothing and watch");
+    Pick("Say nothing and watch");
+    ReadTo("Walk out");
+    Pick("Walk out");
+    ReadTo("Chapter complete");
+    auto* screen = Engine::World::Current().FindObject("Story/Views/FinishMenu");
+    ASSERT_NE(screen, nullptr);
+    screen->SetActive(false);
+    game.Frames(1);
+    screen->SetActive(true);
+    game.Frames(1);
+    int before = StarCount();
+    Testing::LogLines errors(Engine::LogLevel::Error);
+    game.Run("tap FinishMenu/adButton");
+    game.Frames(6 * 60);
+    EXPECT_EQ(StarCount(), before + 5);
+    EXPECT_TRUE(errors.Lines().empty()) << "a second request, refused while the first video shows";
 }
 
 TEST_F(Chapter, ABouncingTapOnPlayThatResumesAtAChoiceTakesNoChoice) {
@@ -333,4 +362,62 @@ TEST_F(Pick, APickWithoutAJumpResumesAndPlaysOnAndIsChargedOnce) {
     game.Await("After the pause the night goes on.");
     EXPECT_EQ(Picks(), "1");
     EXPECT_EQ(StarCount(), 10);
+}
+
+namespace {
+
+/// A choice line whose identifier the chapter does not configure, and one for a handler of its own.
+Testing::Scripts MisconfiguredChapter() {
+    return {{"Story0", R"(Tom: Pick one.
+@choice "Nowhere" id:c9_nowhere
+@choice "Out back" id:c1_pocket handler:Bare
+The night goes on.
+@stop
+)"}};
+}
+
+struct Misconfigured : Chapter {
+    Misconfigured() : Chapter(MisconfiguredChapter()) {}
+    Testing::LogLines errors{Engine::LogLevel::Error};
+
+    bool Logged(const std::string& message) {
+        return std::any_of(errors.Lines().begin(), errors.Lines().end(),
+                           [&](const std::string& line) { return line.ends_with(message); });
+    }
+};
+
+} // namespace
+
+TEST_F(Misconfigured, AChoiceMissingFromTheChapterFailsWithItsAddressOnceItsHandlerIsThereAndShowsNothing) {
+    Play("Pick one.");
+    ReadTo("The night goes on.");
+    EXPECT_FALSE(game.Shows("Nowhere"));
+    EXPECT_TRUE(Logged("Choice config with id c9_nowhere Haven't been found for story_0_book_0_chapter_0"));
+    auto& handlers = Story::StoryEngine::GetService<Story::ChoiceHandlerManager>();
+    auto* handler = handlers.GetActor(handlers.Configuration().defaultHandlerId);
+    ASSERT_NE(handler, nullptr) << "the handler is made before the configuration is looked up";
+    EXPECT_FALSE(handler->Visible()) << "and is shown only for a choice it gets";
+    EXPECT_TRUE(game.Shows("Out back")) << "a handler with the game's panel offers its choice";
+}
+
+TEST_F(Misconfigured, AHandlerWithoutTheGamesPanelOffersNothing) {
+    Story::StoryEngine::GetConfiguration<Story::ChoiceHandlersConfiguration>().metadata["Bare"] =
+        CustomChoiceHandlerMetadata();
+    Play("Pick one.");
+    ReadTo("The night goes on.");
+    EXPECT_FALSE(game.Shows("Out back"));
+    EXPECT_TRUE(Logged("Failed to load `Bare` choice handler resource object. Make sure the handler is "
+                       "correctly configured."));
+}
+
+TEST_F(Pick, AHandlerThatGoesWhileItsChoicesScriptPlaysEndsThatScriptAndTheStoryStaysWhereItWas) {
+    Play("Pick one.");
+    ReadTo("Pay for it");
+    game.Run("tap \"Pay for it\"");
+    game.Frames(20);
+    auto& handlers = Story::StoryEngine::GetService<Story::ChoiceHandlerManager>();
+    handlers.RemoveActor(handlers.Configuration().defaultHandlerId);
+    game.Frames(4 * 60);
+    EXPECT_FALSE(game.Shows("After the pause the night goes on."));
+    EXPECT_EQ(Picks(), "1");
 }

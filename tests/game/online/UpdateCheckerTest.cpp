@@ -1,6 +1,8 @@
 #include "game/online/UpdateChecker.h"
 #include "game/GameRun.h"
 
+#include "game/online/OnlineServices.h"
+
 #include "services/updates/EmbeddedUpdates.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +35,38 @@ TEST(UpdateChecker, OnlyLogsWhatTheStoreSays) {
     EXPECT_EQ(CheckLines({true, 2, true}, true), std::vector<std::string>{"there is no update for now"});
 }
 
-TEST(UpdateChecker, OffAPhoneItFinishesAtOnceWithoutTheService) {
-    Engine::Testing::Stage stage;
-    auto& checker = stage.Canvas().AddChild("updates").Add<UpdateChecker>();
-    auto initialize = checker.Initialize();
+namespace {
+
+/// A run whose host says which system it is, with the store's update service in its services.
+struct Platform : ::testing::TestWithParam<const char*> {
+    Testing::DeviceClock clock;
+    Testing::GameRun run{clock, GetParam()};
+    Engine::Faults faults;
+    UpdateChecker* checker = nullptr;
+
+    void SetUp() override {
+        OnlineServices::Current().updates =
+            std::make_unique<Services::EmbeddedUpdates>(faults, Services::UpdateSettings{true, 2, true});
+        auto& world = run.App().GetWorld();
+        world.RegisterScene("Updates", [this](Engine::Scene& scene) {
+            checker = &scene.Root().AddChild("updates").Add<UpdateChecker>();
+        });
+        world.LoadSceneNow("Updates");
+    }
+};
+
+} // namespace
+
+TEST_P(Platform, OnlyAndroidAsksTheStoresUpdateService) {
+    bool android = std::string(GetParam()) == "Android";
+    Testing::LogLines info(Engine::LogLevel::Info);
+    auto initialize = checker->Initialize();
+    if (!android) EXPECT_TRUE(initialize.IsSucceeded()) << "finished at once";
+    run.Finish(initialize);
     EXPECT_TRUE(initialize.IsSucceeded());
-    EXPECT_EQ(checker.appUpdateManager, nullptr);
+    EXPECT_EQ(checker->appUpdateManager != nullptr, android);
+    EXPECT_EQ(info.Lines(),
+              android ? std::vector<std::string>{"Update is available"} : std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(UpdateChecker, Platform, ::testing::Values("Android", "Linux", "Windows"));

@@ -21,6 +21,17 @@ namespace Verelta {
 CustomChoiceHandler::CustomChoiceHandler(std::string id, const Story::ActorMetadata& metadata)
     : ChoiceHandlerActor(std::move(id), metadata) {}
 
+Engine::Task<> CustomChoiceHandler::InitializeAsync() {
+    if (!Metadata().panel)
+        throw Story::ScriptError(fmt::format("Failed to load `{}` choice handler resource object. Make sure "
+                                             "the handler is correctly configured.",
+                                             Id()));
+    co_await ChoiceHandlerActor::InitializeAsync();
+    if (!CustomPanel())
+        throw Story::ScriptError(fmt::format(
+            "Failed to initialize `{}` choice handler actor: choice panel UI instantiation failed.", Id()));
+}
+
 CustomChoiceHandlerPanel* CustomChoiceHandler::CustomPanel() const {
     return dynamic_cast<CustomChoiceHandlerPanel*>(HandlerPanel());
 }
@@ -109,13 +120,16 @@ Story::ActorMetadata CustomChoiceHandlerMetadata() {
 }
 
 Engine::Task<> CustomAddChoice::ExecuteAsync(Engine::CancellationToken asyncToken) {
+    auto* handler = co_await GetHandlerAsync(asyncToken);
     auto config = ChoicesController::Instance()->GetCurrentChoiceConfig(Identifier.Value());
     if (!config)
         throw ChoicesController::NotFound(Identifier.Value(),
                                           StoryController::Instance()->CurrentStoryData());
-    auto* handler = co_await PrepareHandlerAsync(asyncToken);
     // The configuration decides the price and the mark, whatever the line says.
-    handler->AddChoice(BuildChoiceState(config->Price(), config->IsUnlocked(), Identifier.Value()));
+    Price.Set(config->Price());
+    IsUnlocked.Set(config->IsUnlocked());
+    RevealHandler(*handler, asyncToken);
+    handler->AddChoice(BuildChoiceState(Price.Value(), IsUnlocked.Value(), Identifier.Value()));
 }
 
 void RegisterNovelCommands() {

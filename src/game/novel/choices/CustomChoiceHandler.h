@@ -25,6 +25,9 @@ public:
                                          Engine::Ease easing = Engine::Ease::Linear,
                                          Engine::CancellationToken asyncToken = {}) override;
 
+    /// Fails unless the handler's template makes the game's panel: the engine's plain one would
+    /// show a paid choice without its price.
+    Engine::Task<> InitializeAsync() override;
     CustomChoiceHandlerPanel* CustomPanel() const;
     void AddChoice(Story::ChoiceState choice) override;
     void HandleChoice(Story::ChoiceState state) override;

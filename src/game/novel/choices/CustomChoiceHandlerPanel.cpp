@@ -50,6 +50,12 @@ void CustomChoiceHandlerPanel::AddChoiceButton(const Story::ChoiceState& choice)
         Engine::Interface::Current().SetSelected(&buttons.back()->Owner());
 }
 
+void CustomChoiceHandlerPanel::RemoveAllChoiceButtonsDelayed() {
+    for (auto& button : buttons)
+        if (!button) Engine::Log::Info("Button is not valid!");
+    ChoiceHandlerPanel::RemoveAllChoiceButtonsDelayed();
+}
+
 Engine::Template CustomChoiceHandlerPanel::ButtonTemplateOf(const Story::ChoiceState& choice) {
     Engine::Template chosen = freeButtonPrefab;
     if (choice.price != 0) {

@@ -36,6 +36,8 @@ public:
     bool FocusChoiceButtons() const { return focusChoiceButtons; }
 
     void AddChoiceButton(const Story::ChoiceState& choice) override;
+    /// Hides the buttons of a set that was picked from; they go when the next set comes.
+    void RemoveAllChoiceButtonsDelayed() override;
     /// The panel is shown and hidden through its handler, never by @showUI or @hideUI.
     Engine::Task<> ChangeManagedVisibilityAsync(bool visible, float duration,
                                                 Engine::CancellationToken asyncToken = {}) override;

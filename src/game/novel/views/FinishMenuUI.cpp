@@ -14,6 +14,7 @@
 #include "game/novel/StoryVariables.h"
 #include "game/online/AdsManager.h"
 #include "game/startup/GameLifeCycle.h"
+#include "game/wardrobe/WardrobeController.h"
 
 #include "engine/base/Log.h"
 
@@ -42,7 +43,10 @@ void FinishMenuUI::OnEnable() {
     adClicked = adButton->onClick.Connect(*this, [this] { WatchAd(); });
 }
 
-void FinishMenuUI::OnDisable() { shown.Disconnect(); }
+void FinishMenuUI::OnDisable() {
+    shown.Disconnect();
+    adClicked.Disconnect();
+}
 
 void FinishMenuUI::ShowSelf() {
     auto* stories = StoryController::Instance();
@@ -53,6 +57,8 @@ void FinishMenuUI::ShowSelf() {
         // The chapter's stats are stored before its slot goes: nothing of it is left to resume.
         SaveChapterVariables();
         novel->DeleteSaveSlot(number);
+        if (auto* wardrobe = Wardrobe::WardrobeController::Instance())
+            wardrobe->SaveStoryDressing(stories->CurrentStoryData());
         stories->IncreasePassedChapters();
         stories->CurrentStory().SetIsChapterComplete(true);
     }

@@ -1,0 +1,140 @@
+// The advert's Stars with their cooldown, the daily reward's streak and the counters, in the real
+// game by taps.
+
+#include "game/GameDrive.h"
+
+#include "game/economy/CurrencyViews.h"
+#include "game/economy/DailyReward.h"
+#include "game/economy/StarAdCounter.h"
+#include "game/economy/Stars.h"
+#include "game/economy/Wallet.h"
+
+#include "engine/host/Application.h"
+
+#include <gtest/gtest.h>
+
+using namespace Verelta;
+
+namespace {
+
+constexpr const char* Advert = "CurrenciesPanel/StartsIndicator";
+
+struct Rewards : ::testing::Test {
+    Testing::GameDrive game{{}, {{"WalletConfig", {{"timeToResetStarsAds", 100}, {"adStarsReward", 5}}}}};
+
+    nlohmann::json Start() {
+        auto state = game.Launch();
+        game.Run("wait 3");
+        return state;
+    }
+    bool PopupShown() { return game.Try("expect DailyRewardUI/receiveButton").value("ok", false); }
+    int Stars() { return game.State()["stars"].get<int>(); }
+    StarAdCounter& Counter() { return *Wallet::Instance()->GetStarAdCounter(); }
+    std::string Label() {
+        return Engine::World::Current()
+            .FindObject("LobbyUI/main/CurrenciesPanel/StartsIndicator/pill/timeLeft")
+            ->Get<Engine::Label>()
+            ->Text();
+    }
+};
+
+TEST_F(Rewards, AnAdvertPaysItsStarsAndItsCooldownSurvivesARelaunch) {
+    Start();
+    game.Run("tap DailyRewardUI/receiveButton");
+    int stars = Stars();
+    EXPECT_EQ(Label(), "Watch");
+    game.Run(std::string("tap ") + Advert);
+    game.Run("until NotificationMenu/accept");
+    game.Run("tap NotificationMenu/accept");
+    EXPECT_EQ(Stars(), stars + 5);
+    game.Run("wait 10");
+    EXPECT_FALSE(Counter().CanShowAd());
+    EXPECT_EQ(Label(), "01:25");
+
+    // A tap during the cooldown does nothing.
+    game.Run(std::string("tap ") + Advert);
+    game.Run("wait 1");
+    game.Run("expect-no AdvertSheet/close");
+
+    // Closed for half a minute, the cooldown goes on from where it was, less that time.
+    game.Run("quit");
+    game.Run("wait 30");
+    Start();
+    // The video itself took 5 s of the cooldown.
+    EXPECT_NEAR(Counter().timer->TimeRest(), 100 - 5 - 10 - 1 - 30 - 3, 3);
+    game.Run("wait 60");
+    EXPECT_TRUE(Counter().CanShowAd());
+    EXPECT_EQ(Label(), "Watch");
+}
+
+TEST_F(Rewards, AnAdvertRewardStillUpWhenTheAppLeavesIsPaidAtOnce) {
+    Start();
+    game.Run("tap DailyRewardUI/receiveButton");
+    int stars = Stars();
+    game.Run(std::string("tap ") + Advert);
+    game.Run("until NotificationMenu/accept");
+    game.Run("pause");
+    EXPECT_EQ(Stars(), stars + 5);
+    game.Run("resume");
+    game.Run("expect-no NotificationMenu/accept");
+}
+
+TEST(StarAdCounter, ACooldownThatLandsOnExactlyZeroStillRunsOut) {
+    Testing::GameDrive game;
+    game.Launch();
+    auto& counter = *Wallet::Instance()->GetStarAdCounter();
+    counter.CreateTimer(0);
+    game.Frames(2);
+    EXPECT_TRUE(counter.CanShowAd());
+}
+
+TEST(StarAdCounter, ABrokenTimeServiceStillBindsTheButton) {
+    Testing::GameDrive game;
+    game.Launch();
+    game.Run("wait 3");
+    game.Run("quit");
+    game.Run("fault time-service on");
+    game.Launch();
+    ASSERT_NE(Wallet::Instance()->GetStarAdCounter(), nullptr);
+    EXPECT_TRUE(Engine::World::Current().FindFirst<StartsIndicator>()->IsBound());
+}
+
+TEST_F(Rewards, TheStreakCountsOnceADaySurvivesOneMissedDayAndRestartsAfterTwo) {
+    Start();
+    auto& view = *Engine::World::Current().FindFirst<DailyRewardUI>(true);
+    ASSERT_TRUE(PopupShown());
+    EXPECT_EQ(view.Day(), 1);
+    game.Run("expect-no DailyRewardUI/panel/boxes/yesterdayBox");
+    int stars = Stars();
+    game.Run("tap DailyRewardUI/receiveButton");
+    EXPECT_EQ(Stars(), stars + 5);
+
+    auto nextStart = [&](double hours) {
+        game.Run("quit");
+        game.Run("wait " + std::to_string(hours * 3600));
+        Start();
+        return PopupShown() ? Engine::World::Current().FindFirst<DailyRewardUI>(true)->Day() : 0;
+    };
+    EXPECT_EQ(nextStart(1), 0);  // the same day
+    EXPECT_EQ(nextStart(24), 2); // the next day
+    game.Run("expect DailyRewardUI/panel/boxes/yesterdayBox");
+    EXPECT_EQ(nextStart(48), 3); // one day missed
+    EXPECT_EQ(nextStart(72), 1); // two days missed
+}
+
+TEST_F(Rewards, ACounterEndsOnTheCurrentCountWhenAChangeComesDuringItsPunch) {
+    Start();
+    auto& stars = Wallet::Instance()->Stars();
+    auto* label =
+        Engine::World::Current().FindObject("LobbyUI/main/CurrenciesPanel/stars/text")->Get<Engine::Label>();
+    stars.Add(10);
+    game.Frames(6);
+    stars.Add(7);
+    game.Run("wait 1");
+    EXPECT_EQ(label->Text(), std::to_string(stars.Count()));
+    // A decrease shows at once.
+    stars.Add(-3);
+    EXPECT_EQ(label->Text(), std::to_string(stars.Count()));
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+// The shop of the real game, by taps: its cards and banners, the store's sheet, what a purchase
+// pays, the one-time offer, and a purchase that must survive a kill.
+
+#include "game/GameDrive.h"
+
+#include "game/economy/Wallet.h"
+#include "game/shop/Banners.h"
+#include "game/shop/ShopController.h"
+#include "game/shop/ShopUI.h"
+
+#include "engine/host/Application.h"
+
+#include <gtest/gtest.h>
+
+using namespace Verelta;
+
+namespace {
+
+struct Shop : ::testing::Test {
+    Testing::GameDrive game;
+
+    void SetUp() override {
+        game.Launch();
+        CloseDailyReward();
+    }
+    /// Past the loading screen, which stays for the store's start, and the day's popup.
+    void CloseDailyReward() {
+        game.Run("wait 3");
+        if (game.Try("expect DailyRewardUI/receiveButton").value("ok", false))
+            game.Run("tap DailyRewardUI/receiveButton");
+    }
+    void OpenShop() {
+        game.Run("tap Navigation/shop");
+        game.Run("wait 0.5");
+    }
+    /// Taps a card, then answers the store's sheet.
+    void Buy(const std::string& card, const std::string& answer = "buy") {
+        game.Run("tap \"" + card + "\"");
+        game.Run("until BillingSheet/" + answer);
+        game.Run("tap BillingSheet/" + answer);
+        game.Run("wait 1");
+    }
+    int Stars() { return game.State()["stars"].get<int>(); }
+    int Tickets() { return game.State()["tickets"].get<int>(); }
+    bool OfferFlag() {
+        return Engine::Application::Current().GetPreferences().GetInt(
+                   ShopController::PurchasedMostProfitableProductKey) == 1;
+    }
+    /// A purchase of the product, straight from the store, as a delivery.
+    Services::ProcessingResult Deliver(Services::ProductDefinition definition) {
+        Services::Product product{std::move(definition), {}, "T1", "T1"};
+        return Engine::World::Current().FindFirst<ShopController>()->ProcessPurchase(product);
+    }
+};
+
+TEST_F(Shop, ShowsItsSegmentsWithOneBestDealEachAndPricesWithTheirSymbol) {
+    OpenShop();
+    auto* shop = Engine::World::Current().FindFirst<ShopUI>(true);
+    ASSERT_TRUE(shop->IsInitialized());
+    auto bestDeals = [](const Segment& segment) {
+        std::vector<int> marked;
+        int place = 0;
+        for (auto& card : segment.root->Children()) {
+            ++place;
+            if (card->GetInChildren<OfferUI>()->bestDealFrame->ActiveSelf()) marked.push_back(place);
+        }
+        return std::pair(place, marked);
+    };
+    EXPECT_EQ(bestDeals(shop->starsSegment), std::pair(3, std::vector<int>{2}));
+    EXPECT_EQ(bestDeals(shop->quorvalindersSegment), std::pair(3, std::vector<int>{1}));
+    // The one-time offer ends the bundles and is sold by its banner only.
+    EXPECT_EQ(bestDeals(shop->comboSegment), std::pair(2, std::vector<int>{}));
+    EXPECT_TRUE(game.Shows("1.99$"));
+    EXPECT_EQ(OfferUI::ReplaceCurrencyCodeWithSymbol("RUB"), "₽");
+    EXPECT_EQ(OfferUI::ReplaceCurrencyCodeWithSymbol("JPY"), "JPY");
+
+    // A second opening builds nothing more.
+    game.Run("tap Navigation/main");
+    OpenShop();
+    EXPECT_EQ(shop->starsSegment.root->Children().size(), 3u);
+    EXPECT_EQ(Engine::World::Current().FindFirst<Banners>()->Views().size(), 2u);
+}
+
+TEST_F(Shop, BuyingStarsTicketsAndABundlePaysEachAndACancelPaysNothing) {
+    OpenShop();
+    int stars = Stars(), tickets = Tickets();
+    Buy("50");
+    EXPECT_EQ(Stars(), stars + 50);
+    Buy("10");
+    EXPECT_EQ(Tickets(), tickets + 10);
+    Buy("300");
+    EXPECT_EQ(Stars(), stars + 350);
+    EXPECT_EQ(Tickets(), tickets + 25);
+    Buy("500", "cancel");
+    EXPECT_EQ(Stars(), stars + 350);
+    EXPECT_EQ(game.State()["profile"]["Stars"], stars + 350);
+}
+
+TEST_F(Shop, TheOneTimeOfferCountsAsBoughtOnlyOncePaidAndItsBannerThenBuysNoMore) {
+    OpenShop();
+    int stars = Stars();
+    auto offer = "ShopUI/Banners/previews/BannerView";
+    game.Run(std::string("tap ") + offer);
+    game.Run("until BillingSheet/cancel");
+    game.Run("tap BillingSheet/cancel");
+    game.Run("wait 1");
+    EXPECT_FALSE(OfferFlag());
+    EXPECT_FALSE(game.State()["profile"].contains("IsProfitablePurchased"));
+
+    game.Run(std::string("tap ") + offer);
+    game.Run("until BillingSheet/buy");
+    game.Run("tap BillingSheet/buy");
+    game.Run("wait 1");
+    EXPECT_TRUE(OfferFlag());
+    EXPECT_EQ(Stars(), stars + 150);
+    EXPECT_EQ(game.State()["profile"]["IsProfitablePurchased"], true);
+
+    // Still on its carousel in this run, the banner opens no second sheet.
+    game.Run(std::string("tap ") + offer);
+    game.Run("wait 1");
+    game.Run("expect-no BillingSheet/buy");
+
+    // The next run leaves it out: one banner, the post, and one dot.
+    game.Relaunch();
+    CloseDailyReward();
+    OpenShop();
+    auto* banners = Engine::World::Current().FindFirst<Banners>();
+    EXPECT_EQ(banners->Views().size(), 1u);
+    game.Run("tap ShopUI/Banners/previews/BannerView");
+    EXPECT_EQ(Engine::Application::Current().GetHost().TakeOpenedLinks(),
+              std::vector<std::string>{"https://verelta.example/news/harbour-bell"});
+}
+
+TEST_F(Shop, ABannerWhoseFlagCannotBeReadIsLeftOutAndTheCarouselFollowsTheNewCount) {
+    OpenShop();
+    auto& banners = *Engine::World::Current().FindFirst<Banners>();
+    ASSERT_EQ(banners.Views().size(), 2u);
+    // A reload (a language switch) that cannot read the offer's flag keeps the post alone.
+    game.Run("fault cloud-read on");
+    banners.Relocalize();
+    game.Run("wait 2");
+    EXPECT_EQ(banners.Views().size(), 1u);
+    EXPECT_EQ(banners.Models().size(), 1u);
+    game.Run("tap ShopUI/Banners/previews/BannerView");
+    game.Run("expect-no BillingSheet/buy");
+    EXPECT_EQ(Engine::Application::Current().GetHost().TakeOpenedLinks().size(), 1u);
+    game.Run("fault cloud-read off");
+    banners.Relocalize();
+    game.Run("wait 2");
+    EXPECT_EQ(banners.Views().size(), 2u);
+}
+
+TEST_F(Shop, AConfirmedPurchaseSurvivesAKillInTheNextFrame) {
+    OpenShop();
+    int stars = Stars();
+    game.Run("tap \"160\"");
+    game.Run("until BillingSheet/buy");
+    game.Run("tap BillingSheet/buy");
+    while (Stars() == stars)
+        game.Frames(1);
+    game.Frames(1);
+    game.Run("kill");
+    auto state = game.Launch();
+    EXPECT_EQ(state["stars"], stars + 160);
+    // Paid once: the store forgot the purchase as it was confirmed.
+    game.Run("wait 2");
+    EXPECT_EQ(Stars(), stars + 160);
+}
+
+TEST_F(Shop, APurchaseWithABadPayoutPaysNoneOfItAndStaysWithTheStore) {
+    int stars = Stars(), tickets = Tickets();
+    struct Case {
+        const char* why;
+        Services::PayoutDefinition bad;
+    };
+    for (auto& [why, bad] :
+         {Case{"no currency", {"Currency", "Gems", 5, ""}}, Case{"None", {"Currency", "None", 5, ""}},
+          Case{"negative", {"Currency", "Ticket", -3, ""}},
+          Case{"too large", {"Currency", "Ticket", 1e12, ""}},
+          Case{"not a number", {"Currency", "Ticket", std::nan(""), ""}}}) {
+        Services::ProductDefinition bundle{
+            "pack", "pack", Services::ProductType::Consumable, {{"Currency", "Star", 80, ""}, bad}};
+        EXPECT_THROW(Deliver(bundle), std::exception) << why;
+        EXPECT_EQ(Stars(), stars) << why;
+        EXPECT_EQ(Tickets(), tickets) << why;
+    }
+    // The subtype is read in any letter case, and a fraction is dropped.
+    Services::ProductDefinition fine{"pack",
+                                     "pack",
+                                     Services::ProductType::Consumable,
+                                     {{"Currency", "star", 2.9, ""}, {"Currency", "Ticket", 1, ""}}};
+    EXPECT_EQ(Deliver(fine), Services::ProcessingResult::Complete);
+    EXPECT_EQ(Stars(), stars + 2);
+    EXPECT_EQ(Tickets(), tickets + 1);
+}
+
+/// A store that comes up after the shop has opened.
+struct LateStore final : Services::IStoreController {
+    std::vector<Services::Product> products{
+        {{"stars_50", "stars_50", Services::ProductType::Consumable, {{"Currency", "Star", 50, ""}}},
+         {"50 Stars", "149", "RUB"},
+         "",
+         ""}};
+    const std::vector<Services::Product>& Products() const override { return products; }
+    const Services::Product* WithId(std::string_view) const override { return nullptr; }
+    void InitiatePurchase(const std::string&) override {}
+    void ConfirmPendingPurchase(const Services::Product&) override {}
+};
+
+TEST(ShopWithoutItsStore, OpensWithEmptySegmentsAndBuildsTheCardsWhenTheProductsCome) {
+    LateStore late; // outlives the run that shows its products
+    Testing::GameDrive game;
+    game.Run("fault billing on");
+    game.Launch();
+    game.Run("wait 3");
+    auto* shop = Engine::World::Current().FindFirst<ShopUI>(true);
+    if (game.Try("expect DailyRewardUI/receiveButton").value("ok", false))
+        game.Run("tap DailyRewardUI/receiveButton");
+    game.Run("tap Navigation/shop");
+    game.Run("wait 1");
+    EXPECT_FALSE(shop->IsInitialized());
+    EXPECT_TRUE(shop->starsSegment.root->Children().empty());
+    // The offer's banner asks a store that is not there: only an error line.
+    game.Run("tap ShopUI/Banners/previews/BannerView");
+    game.Run("expect-no BillingSheet/buy");
+    auto state = game.State();
+    bool logged = false;
+    for (auto& line : state["errors"])
+        logged = logged || line.get<std::string>().find("The store is not ready") != std::string::npos;
+    EXPECT_TRUE(logged) << state["errors"].dump();
+
+    // A store that comes up later fills the open shop.
+    auto* controller = Engine::World::Current().FindFirst<ShopController>();
+    EXPECT_EQ(controller->Products(), nullptr);
+    controller->OnInitialized(late);
+    game.Run("wait 1");
+    EXPECT_TRUE(shop->IsInitialized());
+    EXPECT_TRUE(game.Shows("149₽"));
+}
+
+} // namespace
