@@ -124,6 +124,7 @@ json Driver::Launch() {
     lock = std::make_unique<Engine::DataFolderLock>(options.folders.data);
     run = std::make_unique<Engine::Application>(
         host, Engine::Application::Options{options.folders.content, options.folders.data, faults});
+    run->SetDrawing(options.draw);
     Assemble(*run, options.folders);
     events = json::array();
     if (auto& cloud = OnlineServices::Current().cloud)

@@ -36,6 +36,7 @@ Options DriverOptions(const RandomPlayerOptions& options) {
     driver.folders = ResolveFolders(options.data, options.content, std::nullopt);
     driver.now = options.now;
     driver.language = LanguageOf(options);
+    driver.draw = options.draw;
     return driver;
 }
 
@@ -115,6 +116,8 @@ double RandomPlayer::Between(double low, double high) {
     return std::round(std::uniform_real_distribution<double>(low, high)(random) * 10) / 10;
 }
 
+double RandomPlayer::RunSeconds(const json& state) const { return ClockSeconds(state) - jumped; }
+
 double RandomPlayer::ClockSeconds(const json& state) const {
     static const auto start = Engine::DateTime::Parse(options.now).ToUniversalTime();
     auto clock = state.value("clock", "");
@@ -175,6 +178,11 @@ json RandomPlayer::Command(const std::string& line) {
         for (auto& control : last["controls"])
             if (control.value("path", "") == words[1]) tappedLabel = control.value("label", "");
     }
+    if (words.size() == 2 && words[0] == "clock" && answer.value("ok", false)) jumped += std::stod(words[1]);
+    if (words.size() == 2 && words[0] == "latency" && answer.value("ok", false))
+        latency = std::stod(words[1]);
+    // Linking an account may merge another record's counts into the wallet.
+    if (words.size() >= 2 && words[1].find("AccountSheet/") != std::string::npos) mergeUntil = step + 60;
     if (words.size() == 3 && words[0] == "fault" && answer.value("ok", false)) {
         if (words[2] == "on") {
             faultsOn.insert(words[1]);
@@ -276,6 +284,7 @@ void RandomPlayer::CheckLedger(const json& state) {
 
 void RandomPlayer::CheckCharges(const json& state) {
     auto changes = ChangesOf(state);
+    if (step <= mergeUntil) return;
     if (changes.ticketsSpent > 1 || changes.largestTicketSpend < -1)
         Fail(fmt::format("one step took {} Tickets in {} charges", -changes.largestTicketSpend,
                          changes.ticketsSpent));
@@ -388,11 +397,19 @@ void RandomPlayer::CheckResume(const json& state) {
 
 void RandomPlayer::CheckPurchases(const json& state) {
     auto changes = ChangesOf(state);
-    if (lastCommand.ends_with("BillingSheet/buy") && !faultsOn.contains("billing")) {
+    bool buy = lastCommand.find("BillingSheet/") != std::string::npos && lastCommand.ends_with("/buy");
+    if (buy && !faultsOn.contains("billing")) {
         purchasePending = 0;
+        purchaseAt = RunSeconds(state);
         ++result.purchases;
     }
     if (!purchasePending) return;
+    // A purchase is confirmed when the store has had the time to answer; a run that ends sooner
+    // never learnt its outcome.
+    if (!running && RunSeconds(state) < purchaseAt + latency + 1) {
+        purchasePending.reset();
+        return;
+    }
     if (changes.starsEarned || changes.ticketsEarned) {
         purchasePending.reset();
         return;
@@ -406,7 +423,7 @@ void RandomPlayer::CheckNotStuck(const json& state) {
         stepsWithoutWayOn = stepsUnchanged = 0;
         return;
     }
-    double now = ClockSeconds(state);
+    double now = RunSeconds(state);
     bool wayOn = !state["controls"].empty() || state["line"].is_string();
     if (wayOn) {
         stepsWithoutWayOn = 0;
@@ -482,6 +499,10 @@ void RandomPlayer::StepWhilePlaying() {
     bool reading = last["line"].is_string();
     if (reading && Chance(0.3)) {
         Command("advance");
+        return;
+    }
+    if (targets.empty() && !reading && Chance(0.6)) {
+        Command(fmt::format("wait {}", Between(0.5, 3)));
         return;
     }
     int roll = Pick(1000);

@@ -24,6 +24,8 @@ struct RandomPlayerOptions {
     std::string now = "2026-03-01T10:00:00Z";
     /// The device's language; empty: English for even seeds, Russian for odd ones.
     std::string language;
+    /// Whether the frames are drawn: slower, and the drawing code is played too.
+    bool draw = true;
     /// Where each command goes as it is issued, so that a crash leaves its script behind; or null.
     std::ostream* transcript = nullptr;
     /// Where each step and a line of its state go as they happen, for a person following it; or null.
@@ -100,6 +102,8 @@ private:
     double Between(double low, double high);
     /// Seconds of the device's clock since the start.
     double ClockSeconds(const nlohmann::json& state) const;
+    /// Seconds that passed since the start, the clock's jumps left out.
+    double RunSeconds(const nlohmann::json& state) const;
 
     /// The story's line, its stats and the look of the heroine, as a pause or a slot keeps them.
     struct Moment {
@@ -119,6 +123,10 @@ private:
 
     bool running = false, paused = false, blurred = false;
     std::set<std::string> faultsOn;
+    double latency = 0, jumped = 0;
+    /// Until this step an account merge may change the counts, so no change is judged a charge.
+    int mergeUntil = -1;
+    double purchaseAt = 0;
     /// Whether the run went on without a usable cloud or with a failing disk at some time.
     bool runExempt = false;
     /// Whether the next run's loaded counts are to be compared with the ledger.

@@ -140,7 +140,7 @@ void Application::Frame() {
 
 void Application::DrawIfChanged() {
     interface->Layout();
-    if (world->TakeDirty()) {
+    if (world->TakeDirty() && drawing) {
         ++drawnFrames;
         interface->Draw(host.GetRenderer(), ClearColor);
         host.GetRenderer().End();

@@ -68,6 +68,8 @@ public:
 
     /// How many frames were drawn: a still screen draws none.
     std::int64_t DrawnFrames() const { return drawnFrames; }
+    /// A run that nobody watches may leave its frames undrawn; a screenshot still draws.
+    void SetDrawing(bool on) { drawing = on; }
 
     /// Draws the current frame into a PNG file.
     void Screenshot(const std::filesystem::path& path);
@@ -117,6 +119,7 @@ private:
     bool quitRequested = false;
     double targetFrameRate = 60;
     std::int64_t drawnFrames = 0;
+    bool drawing = true;
     std::string deviceId;
     double lastFrame = 0;
     double suspended = 0;
