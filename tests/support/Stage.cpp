@@ -67,8 +67,7 @@ Stage::~Stage() {
 
 void Stage::Frame(double seconds) {
     scheduler.BeginFrame(seconds);
-    assets->WaitForDecoding();
-    assets->Poll();
+    assets->Poll(true);
     world.Update();
     scheduler.RunDue();
     tweens.Update(scheduler.DeltaTime(TimeKind::Scaled), scheduler.DeltaTime(TimeKind::Unscaled));

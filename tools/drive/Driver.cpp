@@ -1,8 +1,13 @@
 #include "Driver.h"
 
+#include "game/core/Settings.h"
 #include "game/economy/Stars.h"
 #include "game/economy/Tickets.h"
 #include "game/economy/Wallet.h"
+#include "game/novel/EngineServices.h"
+#include "game/novel/NovelController.h"
+#include "game/novel/StoryConfig.h"
+#include "game/novel/StoryController.h"
 #include "game/novel/StoryVariables.h"
 #include "game/online/OnlineServices.h"
 #include "game/startup/GameLifeCycle.h"
@@ -72,7 +77,7 @@ std::vector<std::string> SplitCommand(const std::string& line) {
 }
 
 Engine::DateTime Driver::SimulatedClock::UtcNow() const {
-    return start + Engine::TimeSpan::FromMilliseconds(std::round(host.Seconds() * 1000));
+    return start + Engine::TimeSpan::FromMilliseconds(std::round((host.Seconds() + jumped) * 1000));
 }
 
 namespace {
@@ -118,7 +123,7 @@ json Driver::Launch() {
     run.reset();
     lock = std::make_unique<Engine::DataFolderLock>(options.folders.data);
     run = std::make_unique<Engine::Application>(
-        host, Engine::Application::Options{options.folders.content, options.folders.data, faults, true});
+        host, Engine::Application::Options{options.folders.content, options.folders.data, faults, !options.draw});
     Assemble(*run, options.folders);
     events = json::array();
     if (auto& cloud = OnlineServices::Current().cloud)
@@ -137,10 +142,7 @@ json Driver::Launch() {
 void Driver::RunFrames(int count) {
     for (int i = 0; i < count; ++i) {
         host.AdvanceClock(FrameSeconds);
-        if (run && run->Running()) {
-            run->GetAssets().WaitForDecoding();
-            run->Frame();
-        }
+        if (run && run->Running()) run->Frame();
     }
 }
 
@@ -199,7 +201,11 @@ json Driver::Until(const std::string& target) {
     return Fail(fmt::format("{} did not show within 60 seconds", target));
 }
 
-json Driver::Tap(const std::string& target) {
+json Driver::Tap(const std::string& target) { return Press(target, 1); }
+
+json Driver::DoubleTap(const std::string& target) { return Press(target, 2); }
+
+json Driver::Press(const std::string& target, int count) {
     auto* object = Resolve(target);
     if (!object) return Fail(fmt::format("{} is not visible", target));
     if (auto* selectable = object->GetInParent<Engine::Selectable>();
@@ -209,8 +215,10 @@ json Driver::Tap(const std::string& target) {
     auto& interface = Run().GetInterface();
     interface.Layout();
     if (!interface.Reaches(*object, center)) return Fail(fmt::format("{} is covered", target));
-    interface.PointerDown(0, center);
-    interface.PointerUp(0, center);
+    for (int i = 0; i < count; ++i) {
+        interface.PointerDown(0, center);
+        interface.PointerUp(0, center);
+    }
     RunFrames(1);
     return Ok();
 }
@@ -218,11 +226,9 @@ json Driver::Tap(const std::string& target) {
 json Driver::Advance() {
     auto& interface = Run().GetInterface();
     if (!Story::StoryEngine::Initialized()) return Fail("The story engine is not running");
-    Engine::Object* printer = nullptr;
-    for (auto* each : Story::StoryEngine::GetService<Story::TextPrinterManager>().GetAllActors())
-        if (auto* object = each->GameObject(); object && each->Visible() && Visible(*object))
-            printer = object;
-    if (!printer) return Fail("No text printer is showing");
+    auto* showing = ShowingPrinter();
+    if (!showing) return Fail("No text printer is showing");
+    Engine::Object* printer = showing->GameObject();
     glm::vec2 center = printer->Transform().CanvasCenter();
     interface.Layout();
     // The printer lets a tap through to the story beneath it, which takes it as a tap on the text.
@@ -286,12 +292,41 @@ json Driver::Variables() const {
     return read;
 }
 
+json Driver::Story() const {
+    auto* stories = StoryController::Instance();
+    if (!stories || !stories->config) return nullptr;
+    auto* novel = NovelController::Instance();
+    bool slot = novel && novel->stateManager &&
+                novel->stateManager->GameSlotManager().SaveSlotExists(
+                    NovelController::SlotName(stories->CurrentStoryId()));
+    return {{"id", stories->CurrentStoryId()},
+            {"chapter", stories->CurrentChapterID()},
+            {"live", novel && novel->IsChapterLive()},
+            {"complete", stories->CurrentStory().IsChapterComplete()},
+            {"slot", slot}};
+}
+
+Story::TextPrinter* Driver::ShowingPrinter() const {
+    if (!Story::StoryEngine::Initialized()) return nullptr;
+    Story::TextPrinter* printer = nullptr;
+    for (auto* each : Story::StoryEngine::GetService<Story::TextPrinterManager>().GetAllActors())
+        if (auto* object = each->GameObject(); object && each->Visible() && Visible(*object)) printer = each;
+    return printer;
+}
+
+json Driver::Line() const {
+    auto* printer = ShowingPrinter();
+    return printer ? json(printer->Text()) : json(nullptr);
+}
+
 json Driver::State() {
     json state = {{"running", run && run->Running()},
                   {"state", nullptr},
                   {"stars", nullptr},
                   {"tickets", nullptr},
                   {"variables", nullptr},
+                  {"story", nullptr},
+                  {"line", nullptr},
                   {"profile", nullptr},
                   {"events", nullptr},
                   {"links", json::array()}};
@@ -322,12 +357,16 @@ json Driver::State() {
         }
         if (auto& cloud = OnlineServices::Current().cloud) state["profile"] = cloud->Profile();
         state["variables"] = Variables();
+        state["story"] = Story();
+        state["line"] = Line();
+        state["language"] = std::string(Engine::LanguageName(Settings::CurrentLanguage()));
         state["events"] = std::exchange(events, json::array());
         for (auto& link : run->GetHost().TakeOpenedLinks())
             links.push_back(link);
         auto& audio = run->GetAudio();
         state["music"] = audio.IsMusicPlaying() ? json(audio.CurrentMusic()) : json(nullptr);
     }
+    state["clock"] = clock.UtcNow().ToIsoString(Engine::TimeZone::Utc());
     state["texts"] = texts;
     state["controls"] = controls;
     state["links"] = std::exchange(links, {});
@@ -364,6 +403,7 @@ json Driver::Execute(const std::string& line) {
             return Resolve(words[1]) ? Fail(fmt::format("{} is visible", words[1])) : Ok();
         }
         if (command == "tap") return need(1), Tap(words[1]);
+        if (command == "double-tap") return need(1), DoubleTap(words[1]);
         if (command == "advance") return need(0), Advance();
         if (command == "swipe") return need(2), Swipe(words[1], words[2]);
         if (command == "touches") {
@@ -385,6 +425,14 @@ json Driver::Execute(const std::string& line) {
             if (!names.contains(words[1])) return Fail(fmt::format("No fault is named \"{}\"", words[1]));
             if (words[2] != "on" && words[2] != "off") return Fail("fault takes on or off");
             faults->Set(words[1], words[2] == "on");
+            return Ok();
+        }
+        if (command == "clock") {
+            need(1);
+            double seconds = std::stod(words[1]);
+            if (!std::isfinite(seconds) || std::abs(seconds) > 10 * 365 * 24 * 3600.0)
+                return Fail("clock takes seconds, forward or back, within ten years");
+            clock.Jump(seconds);
             return Ok();
         }
         if (command == "latency") {

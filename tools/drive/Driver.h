@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace Story {
+class TextPrinter;
+}
+
 namespace Verelta::Drive {
 
 struct Options {
@@ -18,6 +22,9 @@ struct Options {
     std::string now;      ///< the simulated clock's start, ISO 8601 (empty: the real time)
     std::string language; ///< the device's language (empty: the system's)
     glm::ivec2 size{540, 960};
+    /// Whether every changed frame is drawn, as in a window; otherwise only the first frame and the
+    /// `shot`s are, so that an animation that never ends costs a run no drawing.
+    bool draw = false;
 };
 
 /// Plays the real game without a window, on a simulated clock, one command at a time.
@@ -38,12 +45,23 @@ private:
     nlohmann::json Wait(double seconds);
     nlohmann::json Until(const std::string& target);
     nlohmann::json Tap(const std::string& target);
+    /// Two presses and releases at its centre within one frame, as a finger that bounces.
+    nlohmann::json DoubleTap(const std::string& target);
+    /// The object a tap on `target` would reach, or why none; `count` presses and releases.
+    nlohmann::json Press(const std::string& target, int count);
     /// Taps the visible text printer, as a finger on the story's text.
     nlohmann::json Advance();
     nlohmann::json Swipe(const std::string& target, const std::string& direction);
     nlohmann::json State();
     /// The story variables by name, as a script reads them.
     nlohmann::json Variables() const;
+    /// The selected story, its current chapter, whether a chapter is live and whether the story has a
+    /// slot to resume; null before the lobby.
+    nlohmann::json Story() const;
+    /// The story's printer that shows on top, or null.
+    Story::TextPrinter* ShowingPrinter() const;
+    /// The text of the story's visible printer; null when none shows.
+    nlohmann::json Line() const;
 
     void EndRun(bool kill);
     Engine::Application& Run();
@@ -57,9 +75,12 @@ private:
     public:
         SimulatedClock(Engine::DateTime start, const Engine::Host& host) : start(start), host(host) {}
         Engine::DateTime UtcNow() const override;
+        /// Sets the device's clock forward or back, as its owner may, without time passing.
+        void Jump(double seconds) { jumped += seconds; }
 
     private:
         Engine::DateTime start;
+        double jumped = 0;
         const Engine::Host& host;
     };
 

@@ -42,7 +42,6 @@ Assets::~Assets() {
         stopping = true;
     }
     wake.notify_all();
-    settled.notify_all();
     worker.join();
     sprites.clear();
     fonts.clear();
@@ -164,7 +163,7 @@ void Assets::WorkerLoop() {
             if (stopping) return;
             job = pending.front();
             pending.pop_front();
-            ++decoding;
+            decoding = true;
         }
         SDL_Surface* surface = IMG_Load(job->path.c_str());
         std::scoped_lock lock(mutex);
@@ -173,20 +172,16 @@ void Assets::WorkerLoop() {
         else
             job->error = fmt::format("Could not decode {}: {}", job->path.string(), IMG_GetError());
         decoded.push_back(job);
-        --decoding;
-        if (pending.empty() && decoding == 0) settled.notify_all();
+        decoding = false;
+        if (pending.empty()) idle.notify_all();
     }
 }
 
-void Assets::WaitForDecoding() {
-    std::unique_lock lock(mutex);
-    settled.wait(lock, [this] { return stopping || (pending.empty() && decoding == 0); });
-}
-
-void Assets::Poll() {
+void Assets::Poll(bool waitForDecodes) {
     std::deque<std::shared_ptr<Job>> ready;
     {
-        std::scoped_lock lock(mutex);
+        std::unique_lock lock(mutex);
+        if (waitForDecodes) idle.wait(lock, [this] { return pending.empty() && !decoding; });
         ready.swap(decoded);
     }
     for (auto& job : ready) {

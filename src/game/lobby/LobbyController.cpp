@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/host/Application.h"
 #include "engine/scene/Container.h"
+#include "engine/tasks/TaskCombinators.h"
 #include "story/playback/ScriptPlayer.h"
 
 namespace Verelta {
@@ -88,7 +89,10 @@ Engine::Task<> LobbyController::Enter(std::function<Engine::Task<StoryLoadingRes
         ShowLobby();
         GameLifeCycle::Instance()->SetState(GameLifeCycle::GameState::Lobby);
     }
-    LoadingScreen::Instance()->Hide();
+    // A slot may load within the tap that asked for it. The loading screen stays up to the next
+    // frame, so that a finger bouncing on Play lands on it and not on the story's first choice.
+    co_await Engine::NextFrame();
+    if (auto* loading = LoadingScreen::Instance()) loading->Hide();
     busy = false;
 }
 

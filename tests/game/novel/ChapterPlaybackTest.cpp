@@ -308,6 +308,19 @@ TEST_F(Chapter, TheFinishScreensAdvertAsksForOneVideoATapAlsoAfterTheScreenWasSw
     EXPECT_TRUE(errors.Lines().empty()) << "a second request, refused while the first video shows";
 }
 
+TEST_F(Chapter, ABouncingTapOnPlayThatResumesAtAChoiceTakesNoChoice) {
+    Play("Evening.");
+    ReadTo("Toast the Unseelie prince");
+    GoHome();
+    ASSERT_TRUE(HasSlot());
+    // The slot loads within the first tap, so the bounce lands where the choice's button now is.
+    game.DoubleTap("LobbyUI/main/StoryMenu/play");
+    game.Frames(10);
+    EXPECT_EQ(StarCount(), 20);
+    EXPECT_TRUE(game.Shows("Toast the Unseelie prince")) << "the choice waits for the player";
+    EXPECT_FALSE(game.Shows("The prince smiles."));
+}
+
 namespace {
 
 /// A choice whose script waits before it jumps, and one that waits and then lets the story go on.

@@ -1,0 +1,61 @@
+// Seeded random play of the whole game through the driver, on the short test chapters: a few fixed
+// seeds must keep every promise the random player checks, and the checks must catch a run whose
+// counts were lost behind the game's back.
+
+#include "RandomPlayer.h"
+#include "game/Phone.h"
+#include "game/TestChapters.h"
+
+#include <gtest/gtest.h>
+
+using Verelta::Drive::RandomPlayer;
+using Verelta::Drive::RandomPlayerOptions;
+
+namespace {
+
+struct RandomPlay : ::testing::Test {
+    Engine::Testing::TempFolder root;
+    std::filesystem::path content = Verelta::Testing::ContentWith(
+        root.Path() / "content", nlohmann::json::object(), Verelta::Testing::RoadChapters());
+
+    RandomPlayerOptions Options(std::uint64_t seed, int steps) {
+        RandomPlayerOptions options;
+        options.data = root.Path() / fmt::format("seed-{}", seed);
+        options.content = content;
+        options.seed = seed;
+        options.steps = steps;
+        return options;
+    }
+};
+
+} // namespace
+
+TEST_F(RandomPlay, AFixedSetOfSeedsKeepsEveryPromise) {
+    for (std::uint64_t seed : {1, 2, 3}) {
+        RandomPlayer player(Options(seed, 60));
+        auto result = player.Play();
+        EXPECT_TRUE(result.passed) << result.failure << "\n" << player.Script();
+        EXPECT_GT(result.launches, 0);
+    }
+}
+
+TEST_F(RandomPlay, CountsLostBetweenRunsAreCaught) {
+    auto options = Options(7, 0);
+    options.language = "en";
+    RandomPlayer player(options);
+    auto paid =
+        player.Play({"launch", "wait 3", "tap StoryPreviewUI/card/playButton", "tap StoryMenu/play", "wait 3",
+                     "advance", "wait 1", "advance", "wait 1", "advance",
+                     "until \"Toast the Unseelie prince\"", "tap \"Toast the Unseelie prince\"", "quit"});
+    ASSERT_TRUE(paid.passed) << paid.failure << "\n" << player.Script();
+    ASSERT_EQ(paid.choicesPaid, 1) << player.Script();
+
+    // The device and its cloud forget everything, so the next run starts from the first counts.
+    for (auto& entry : std::filesystem::directory_iterator(options.data))
+        std::filesystem::remove_all(entry.path());
+    auto relaunched = player.Play({"launch", "wait 3"});
+    EXPECT_FALSE(relaunched.passed);
+    EXPECT_NE(relaunched.failure.find("the run started with 20 Stars, but 10 were earned less spent"),
+              std::string::npos)
+        << relaunched.failure;
+}

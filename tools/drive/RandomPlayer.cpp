@@ -1,0 +1,610 @@
+#include "RandomPlayer.h"
+
+#include "app/Launch.h"
+
+#include "engine/base/DateTime.h"
+
+#include <array>
+#include <cmath>
+#include <fmt/format.h>
+#include <fstream>
+#include <functional>
+
+namespace Verelta::Drive {
+namespace {
+
+using nlohmann::json;
+
+/// A broken promise of the game; the player stops at the first.
+struct Violation : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr std::array faultNames{"network",    "time-service", "cloud-dependencies",
+                                "cloud-read", "cloud-write",  "sign-in",
+                                "billing",    "adverts",      "disk-write"};
+/// With one of these on, the run has no usable cloud or cannot keep what it writes, so its counts
+/// may rightly differ from the ledger at the next start.
+constexpr std::array exemptingFaults{"cloud-dependencies", "cloud-read", "sign-in", "disk-write"};
+
+std::string LanguageOf(const RandomPlayerOptions& options) {
+    return options.language.empty() ? (options.seed % 2 ? "ru" : "en") : options.language;
+}
+
+Options DriverOptions(const RandomPlayerOptions& options) {
+    Options driver;
+    driver.folders = ResolveFolders(options.data, options.content, std::nullopt);
+    driver.now = options.now;
+    driver.language = LanguageOf(options);
+    driver.draw = options.draw;
+    return driver;
+}
+
+/// The wallet's events of a state: the sum of their counts and how many there were.
+struct Changes {
+    std::int64_t stars = 0, tickets = 0;
+    int starsSpent = 0, ticketsSpent = 0, starsEarned = 0, ticketsEarned = 0;
+    std::int64_t largestTicketSpend = 0;
+};
+
+Changes ChangesOf(const json& state) {
+    Changes changes;
+    if (!state["events"].is_array()) return changes;
+    for (auto& event : state["events"]) {
+        auto name = event.value("name", "");
+        std::int64_t count = event["parameters"].value("count", std::int64_t{0});
+        if (name == "stars_income" || name == "stars_outcome") changes.stars += count;
+        if (name == "tickets_income" || name == "tickets_outcome") changes.tickets += count;
+        changes.starsSpent += name == "stars_outcome";
+        changes.starsEarned += name == "stars_income";
+        changes.ticketsSpent += name == "tickets_outcome";
+        changes.ticketsEarned += name == "tickets_income";
+        if (name == "tickets_outcome")
+            changes.largestTicketSpend = std::min(changes.largestTicketSpend, count);
+    }
+    return changes;
+}
+
+bool Live(const json& state) { return state["story"].is_object() && state["story"].value("live", false); }
+
+int StoryId(const json& state) { return state["story"].is_object() ? state["story"].value("id", -1) : -1; }
+
+bool Playing(const json& state) {
+    return state["state"] == "StoryPlaying" || state["state"] == "WardrobeFromStory";
+}
+
+/// The configuration field of the built content, or the fallback.
+int WalletSetting(const Folders& folders, const char* name, int fallback) {
+    std::ifstream file(folders.content / "config" / "WalletConfig.json");
+    if (!file) return fallback;
+    auto config = json::parse(file, nullptr, false);
+    return config.is_object() ? config.value(name, fallback) : fallback;
+}
+
+} // namespace
+
+void RandomPlayerResult::Add(const RandomPlayerResult& other) {
+    steps += other.steps;
+    errorsLogged += other.errorsLogged;
+    launches += other.launches;
+    chaptersStarted += other.chaptersStarted;
+    choicesPaid += other.choicesPaid;
+    purchases += other.purchases;
+    ledgerChecks += other.ledgerChecks;
+    lookChecks += other.lookChecks;
+}
+
+std::string RandomPlayerResult::Figures() const {
+    return fmt::format(
+        "{} steps, {} launches, {} chapters started, {} paid choices, {} purchases, {} ledger and {} "
+        "pause or resume checks, {} error lines",
+        steps, launches, chaptersStarted, choicesPaid, purchases, ledgerChecks, lookChecks, errorsLogged);
+}
+
+RandomPlayer::RandomPlayer(RandomPlayerOptions playerOptions)
+    : options(std::move(playerOptions)), driver(DriverOptions(options)), random(options.seed) {
+    auto folders = ResolveFolders(options.data, options.content, std::nullopt);
+    threshold = WalletSetting(folders, "thresholdToRegenerateTickets", threshold);
+    interval = std::max(1, WalletSetting(folders, "timeToAddTicketSec", interval));
+}
+
+int RandomPlayer::Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
+
+bool RandomPlayer::Chance(double probability) { return std::bernoulli_distribution(probability)(random); }
+
+double RandomPlayer::Between(double low, double high) {
+    return std::round(std::uniform_real_distribution<double>(low, high)(random) * 10) / 10;
+}
+
+double RandomPlayer::RunSeconds(const json& state) const { return ClockSeconds(state) - jumped; }
+
+double RandomPlayer::ClockSeconds(const json& state) const {
+    static const auto start = Engine::DateTime::Parse(options.now).ToUniversalTime();
+    auto clock = state.value("clock", "");
+    if (clock.empty()) return 0;
+    return (Engine::DateTime::Parse(clock).ToUniversalTime() - start).TotalSeconds();
+}
+
+std::string RandomPlayer::TargetOf(const json& control) {
+    auto path = control.value("path", "");
+    auto carries = [](const std::string& text) {
+        return !text.empty() && text.find_first_of(" \t\"#") == std::string::npos;
+    };
+    if (carries(path)) return path;
+    auto label = control.value("label", "");
+    if (!label.empty() && label.find_first_of("\"#") == std::string::npos) return "\"" + label + "\"";
+    return {};
+}
+
+RandomPlayer::Moment RandomPlayer::MomentOf(const json& state) {
+    json story = nullptr;
+    if (state["story"].is_object())
+        story = {{"id", state["story"]["id"]}, {"chapter", state["story"]["chapter"]}};
+    return {state["line"], state["variables"], story};
+}
+
+std::string RandomPlayer::Describe(const Moment& moment) {
+    return fmt::format("line {}, variables {}, story {}", moment.line.dump(), moment.variables.dump(),
+                       moment.story.dump());
+}
+
+void RandomPlayer::Fail(const std::string& what) const {
+    throw Violation(fmt::format("step {} ({}): {}", step, lastCommand, what));
+}
+
+void RandomPlayer::Record(const std::string& line) {
+    result.script.push_back(line);
+    if (options.transcript) *options.transcript << line << std::endl;
+}
+
+json RandomPlayer::Command(const std::string& line) {
+    Record(fmt::format("{:<60} # step {}", line, step));
+    lastCommand = line;
+    auto answer = driver.Execute(line);
+    if (line == "state") return answer;
+    if (line == "launch" && answer.value("ok", false)) {
+        ++result.launches;
+        paused = blurred = false;
+        runExempt = false;
+        walletSeen = false;
+        seenThisRun.clear();
+    }
+    auto words = SplitCommand(line);
+    // The caption a finger chose, which names a paid choice.
+    tappedLabel.clear();
+    if (words.size() >= 2 && (words[0] == "tap" || words[0] == "double-tap" || words[0] == "swipe")) {
+        if (words[1].size() >= 2 && words[1].front() == '"')
+            tappedLabel = words[1].substr(1, words[1].size() - 2);
+        for (auto& control : last["controls"])
+            if (control.value("path", "") == words[1]) tappedLabel = control.value("label", "");
+    }
+    if (words.size() == 2 && words[0] == "clock" && answer.value("ok", false)) jumped += std::stod(words[1]);
+    if (words.size() == 2 && words[0] == "latency" && answer.value("ok", false))
+        latency = std::stod(words[1]);
+    // Linking an account may merge another record's counts into the wallet.
+    if (words.size() >= 2 && words[1].find("AccountSheet/") != std::string::npos) mergeUntil = step + 60;
+    if (words.size() == 3 && words[0] == "fault" && answer.value("ok", false)) {
+        if (words[2] == "on") {
+            faultsOn.insert(words[1]);
+            // A run that loses its cloud or its disk for a while may rightly lose counts.
+            if (running &&
+                std::find(exemptingFaults.begin(), exemptingFaults.end(), words[1]) != exemptingFaults.end())
+                runExempt = true;
+        } else {
+            faultsOn.erase(words[1]);
+        }
+    }
+    if (line == "pause" && answer.value("ok", false)) paused = true;
+    if (line == "resume" && answer.value("ok", false)) paused = false;
+    if (line == "blur" && answer.value("ok", false)) blurred = true;
+    if ((line == "focus" || line == "resume") && answer.value("ok", false)) blurred = false;
+    Record("state");
+    auto state = driver.Execute("state");
+    if (options.trace) {
+        json controls = json::array();
+        for (auto& control : state["controls"])
+            controls.push_back(control.value("label", "").empty() ? control["path"] : control["label"]);
+        *options.trace << fmt::format(
+            "{} {} -> {} {} {}* {}T line {} controls {} events {} errors {}\n", step, line,
+            answer.value("ok", false) ? "ok" : answer.value("error", ""), state["state"].dump(),
+            state["stars"].dump(), state["tickets"].dump(), state["line"].dump(), controls.dump(),
+            state["events"].dump(), state["errors"].dump());
+    }
+    Observe(state);
+    return answer;
+}
+
+void RandomPlayer::Observe(const json& state) {
+    bool wasRunning = running;
+    running = state.value("running", false);
+    if (running)
+        for (auto* fault : exemptingFaults)
+            if (faultsOn.contains(fault)) runExempt = true;
+    result.errorsLogged += static_cast<int>(state["errors"].size());
+
+    CheckLedger(state);
+    CheckCharges(state);
+    CheckSlots(state);
+    CheckResume(state);
+    CheckPurchases(state);
+    CheckNotStuck(state);
+
+    if (wasRunning && !running) {
+        // The counts of a run that ends are found again at the next start, unless the run could not
+        // keep them.
+        compareAtLaunch = stars.has_value() && !runExempt;
+        paused = blurred = false;
+        beforePause.reset();
+    }
+    last = state;
+}
+
+void RandomPlayer::CheckLedger(const json& state) {
+    auto changes = ChangesOf(state);
+    double now = ClockSeconds(state);
+    if (state["stars"].is_null() || state["tickets"].is_null()) return;
+    std::int64_t shownStars = state["stars"].get<std::int64_t>();
+    std::int64_t shownTickets = state["tickets"].get<std::int64_t>();
+    if (!walletSeen) {
+        walletSeen = true;
+        std::int64_t loadedStars = shownStars - changes.stars;
+        std::int64_t loadedTickets = shownTickets - changes.tickets;
+        if (compareAtLaunch && !runExempt && stars && tickets) {
+            ++result.ledgerChecks;
+            // Tickets come back while the game is closed: every whole interval since the running
+            // one started, up to the threshold.
+            std::int64_t room = std::max<std::int64_t>(0, threshold - *tickets);
+            auto intervals =
+                static_cast<std::int64_t>(std::floor(2 * std::max(0.0, now - ticketAnchor) / interval));
+            std::int64_t regenerated = std::min(room, intervals);
+            bool purchase = purchasePending.has_value();
+            if (loadedStars != *stars && !(purchase && loadedStars > *stars))
+                Fail(fmt::format("the run started with {} Stars, but {} were earned less spent", loadedStars,
+                                 *stars));
+            if (loadedTickets < *tickets || (loadedTickets > *tickets + regenerated && !purchase))
+                Fail(fmt::format("the run started with {} Tickets, but {} were earned less spent{}",
+                                 loadedTickets, *tickets,
+                                 regenerated ? fmt::format(" and up to {} came back with time", regenerated)
+                                             : std::string()));
+            if (purchase) purchasePending.reset();
+        }
+        if (!tickets || loadedTickets != *tickets) ticketAnchor = now - interval;
+        stars = loadedStars;
+        tickets = loadedTickets;
+    }
+    std::int64_t before = *tickets;
+    *stars += changes.stars;
+    *tickets += changes.tickets;
+    if ((before >= threshold && *tickets < threshold) || (changes.ticketsEarned && *tickets < threshold))
+        ticketAnchor = now;
+    if (*stars != shownStars || *tickets != shownTickets)
+        Fail(fmt::format("the wallet shows {} Stars and {} Tickets, but its events add up to {} and {}",
+                         shownStars, shownTickets, *stars, *tickets));
+}
+
+void RandomPlayer::CheckCharges(const json& state) {
+    auto changes = ChangesOf(state);
+    if (step <= mergeUntil) return;
+    if (changes.ticketsSpent > 1 || changes.largestTicketSpend < -1)
+        Fail(fmt::format("one step took {} Tickets in {} charges", -changes.largestTicketSpend,
+                         changes.ticketsSpent));
+    if (changes.starsSpent > 1) Fail(fmt::format("one step charged Stars {} times", changes.starsSpent));
+    // Stars go only for what a finger chose; a swipe that ends on the button it began on is a tap.
+    bool tapped = lastCommand.starts_with("tap ") || lastCommand.starts_with("double-tap ") ||
+                  lastCommand.starts_with("swipe ");
+    if (changes.starsSpent && !tapped) Fail("Stars were taken without a tap");
+    if (changes.starsSpent && Playing(last) && !tappedLabel.empty()) {
+        auto key = fmt::format("{}:{}", StoryId(last), tappedLabel);
+        if (!paidChoices.insert(key).second)
+            Fail(fmt::format("the paid choice \"{}\" was charged again", tappedLabel));
+        ++result.choicesPaid;
+    }
+    if (changes.ticketsSpent) {
+        int id = StoryId(state);
+        bool slotBefore =
+            last["story"].is_object() && last["story"].value("slot", false) && StoryId(last) == id;
+        bool slotAfter = state["story"].is_object() && state["story"].value("slot", false);
+        if (slotBefore && slotAfter)
+            Fail(fmt::format("story {} was resumed from its slot and still took a Ticket", id));
+        if (auto written = slots.find(id); written != slots.end())
+            Fail(fmt::format(
+                "story {} took a Ticket for a new chapter, though its slot was written at step {}", id,
+                written->second.step));
+        ++result.chaptersStarted;
+    }
+}
+
+void RandomPlayer::CheckSlots(const json& state) {
+    bool disk = faultsOn.contains("disk-write");
+    if (lastCommand == "quit" && !running && Live(last) && Playing(last) &&
+        !last["story"].value("complete", true) && !disk) {
+        // Closing the window loses the focus first, which writes the slot.
+        auto moment = MomentOf(last);
+        slots[StoryId(last)] = {moment, step, true, moment.line.is_string()};
+    }
+    if (!running || !state["story"].is_object()) return;
+    int id = StoryId(state);
+    bool slot = state["story"].value("slot", false);
+    if (last.value("running", false) && StoryId(last) == id && Live(last) &&
+        !last["story"].value("complete", true)) {
+        // A focus loss in a live chapter writes its slot, and so does leaving the chapter.
+        bool lostFocus = lastCommand == "blur" || lastCommand == "pause";
+        bool left = !Live(state) && Playing(last);
+        if ((lostFocus && Playing(last)) || left) {
+            if (!slot && !disk)
+                Fail(fmt::format("story {} left its live chapter without writing a slot", id));
+            if (slot && !disk) {
+                // A chapter left before its first line resumes at that line: nothing to compare.
+                auto moment = left ? MomentOf(last) : MomentOf(state);
+                slots[id] = {moment, step, true, moment.line.is_string()};
+            }
+        }
+    }
+    if (auto written = slots.find(id); written != slots.end() && !slot) {
+        if (!seenThisRun.contains(id) && !disk)
+            Fail(fmt::format("the slot story {} wrote at step {} did not outlive its run", id,
+                             written->second.step));
+        // The game dropped it: the chapter ended, restarted or the language changed.
+        slots.erase(written);
+    }
+    if (last["language"].is_string() && state["language"].is_string() &&
+        last["language"] != state["language"]) {
+        slots.clear();
+    }
+    seenThisRun.insert(id);
+    if (Live(state))
+        for (auto& [other, written] : slots)
+            if (other != id) written.onlyThisStory = false;
+}
+
+void RandomPlayer::CheckResume(const json& state) {
+    auto changes = ChangesOf(state);
+    if (Live(state) && !Live(last)) {
+        int id = StoryId(state);
+        if (changes.ticketsSpent)
+            slots.erase(id);
+        else if (slots.contains(id))
+            resuming = id;
+    }
+    if (resuming && Live(state) && state["line"].is_string() && state["state"] == "StoryPlaying") {
+        auto written = slots.find(*resuming);
+        if (written != slots.end() && written->second.known && StoryId(state) == *resuming) {
+            ++result.lookChecks;
+            auto now = MomentOf(state);
+            auto then = written->second.moment;
+            if (now.line != then.line || now.story != then.story ||
+                (written->second.onlyThisStory && now.variables != then.variables))
+                Fail(fmt::format("story {} resumed at {}, but its slot was written at step {} at {}",
+                                 *resuming, Describe(now), written->second.step, Describe(then)));
+        }
+        resuming.reset();
+    }
+    if (!Live(state)) resuming.reset();
+
+    // A pause keeps a story as it was; what was still loading may go on after the resume.
+    if (lastCommand.starts_with("pause") && running && last["state"] == "StoryPlaying" &&
+        last["line"].is_string())
+        beforePause = MomentOf(last);
+    if (lastCommand.starts_with("resume") && beforePause) {
+        ++result.lookChecks;
+        auto now = MomentOf(state);
+        if (now != *beforePause)
+            Fail(fmt::format("a pause left {} and the resume brought back {}", Describe(*beforePause),
+                             Describe(now)));
+        beforePause.reset();
+    }
+}
+
+void RandomPlayer::CheckPurchases(const json& state) {
+    auto changes = ChangesOf(state);
+    bool buy = lastCommand.find("BillingSheet/") != std::string::npos && lastCommand.ends_with("/buy");
+    if (buy && !faultsOn.contains("billing")) {
+        purchasePending = 0;
+        purchaseAt = RunSeconds(state);
+        ++result.purchases;
+    }
+    if (!purchasePending) return;
+    // A purchase is confirmed when the store has had the time to answer; a run that ends sooner
+    // never learnt its outcome.
+    if (!running && RunSeconds(state) < purchaseAt + latency + 1) {
+        purchasePending.reset();
+        return;
+    }
+    if (changes.starsEarned || changes.ticketsEarned) {
+        purchasePending.reset();
+        return;
+    }
+    if (running && ++*purchasePending > 40)
+        Fail("a purchase was confirmed 40 steps ago and has paid nothing");
+}
+
+void RandomPlayer::CheckNotStuck(const json& state) {
+    if (!running || paused) {
+        stepsWithoutWayOn = stepsUnchanged = 0;
+        return;
+    }
+    double now = RunSeconds(state);
+    bool wayOn = !state["controls"].empty() || state["line"].is_string();
+    if (wayOn) {
+        stepsWithoutWayOn = 0;
+    } else {
+        if (stepsWithoutWayOn++ == 0) firstWithoutWayOn = now;
+        if (stepsWithoutWayOn > 40 && now - firstWithoutWayOn > 180)
+            Fail(fmt::format("nothing could be tapped or read for {} steps and {:.0f} seconds",
+                             stepsWithoutWayOn, now - firstWithoutWayOn));
+    }
+    json controls = json::array();
+    for (auto& control : state["controls"])
+        controls.push_back(control["path"]);
+    auto now_signature =
+        json{state["state"], controls, state["line"], state["story"], state["texts"].size()}.dump();
+    if (now_signature == signature) {
+        if (++stepsUnchanged > 150) Fail("nothing the player did changed the screen for 150 steps");
+    } else {
+        signature = now_signature;
+        stepsUnchanged = 0;
+    }
+}
+
+void RandomPlayer::StepWhileDown() {
+    int roll = Pick(100);
+    if (roll < 70) {
+        Command("launch");
+    } else if (roll < 80) {
+        Command(fmt::format("wait {}", Between(0.1, 3600)));
+    } else if (roll < 88) {
+        static constexpr std::array jumps{-86400, -3600, -60, 60, 900, 3600, 86400, 7 * 86400};
+        Command(fmt::format("clock {}", jumps[Pick(static_cast<int>(jumps.size()))]));
+    } else if (roll < 96) {
+        ToggleFault();
+    } else {
+        static constexpr std::array latencies{0.0, 0.0, 0.3, 1.0, 3.0};
+        Command(fmt::format("latency {}", latencies[Pick(static_cast<int>(latencies.size()))]));
+    }
+}
+
+void RandomPlayer::StepWhilePaused() {
+    int roll = Pick(100);
+    if (roll < 55)
+        Command("resume");
+    else if (roll < 75)
+        Command(fmt::format("wait {}", Chance(0.5) ? Between(0.1, 5) : Between(60, 7200)));
+    else if (roll < 83)
+        Command(fmt::format("clock {}", Chance(0.5) ? 3600 : -3600));
+    else if (roll < 93)
+        Command("kill");
+    else
+        ToggleFault();
+}
+
+void RandomPlayer::ToggleFault() {
+    if (!faultsOn.empty() && Chance(0.7)) {
+        auto at = faultsOn.begin();
+        std::advance(at, Pick(static_cast<int>(faultsOn.size())));
+        Command(fmt::format("fault {} off", *at));
+        return;
+    }
+    std::string name = faultNames[Pick(static_cast<int>(faultNames.size()))];
+    Command(fmt::format("fault {} {}", name, faultsOn.contains(name) ? "off" : "on"));
+}
+
+void RandomPlayer::StepWhilePlaying() {
+    if (blurred && Chance(0.4)) {
+        Command("focus");
+        return;
+    }
+    std::vector<std::string> targets;
+    for (auto& control : last["controls"])
+        if (auto target = TargetOf(control); !target.empty()) targets.push_back(target);
+    bool reading = last["line"].is_string();
+    if (reading && Chance(0.3)) {
+        Command("advance");
+        return;
+    }
+    if (targets.empty() && !reading && Chance(0.6)) {
+        Command(fmt::format("wait {}", Between(0.5, 3)));
+        return;
+    }
+    int roll = Pick(1000);
+    if (roll < 700 && !reading) roll %= 450;
+    if (roll < 450 && !targets.empty()) {
+        Command((roll < 390 ? "tap " : "double-tap ") + targets[Pick(static_cast<int>(targets.size()))]);
+    } else if (roll < 700 && reading) {
+        Command("advance");
+    } else if (roll < 760) {
+        // A swipe may begin on a control or on any text: a carousel or a list moves under either.
+        auto surfaces = targets;
+        for (auto& text : last["texts"])
+            if (auto each = text.get<std::string>();
+                each.size() < 40 && each.find_first_of("\"#") == std::string::npos)
+                surfaces.push_back("\"" + each + "\"");
+        static constexpr std::array directions{"left", "right", "up", "down"};
+        if (surfaces.empty())
+            Command("wait 0.5");
+        else
+            Command(fmt::format("swipe {} {}", surfaces[Pick(static_cast<int>(surfaces.size()))],
+                                directions[Pick(static_cast<int>(directions.size()))]));
+    } else if (roll < 850) {
+        Command(fmt::format("wait {}", Between(0.1, 3)));
+    } else if (roll < 865) {
+        Command(fmt::format("wait {}", Between(5, 30)));
+    } else if (roll < 872) {
+        Command(fmt::format("touches {}", 1 + Pick(3)));
+    } else if (roll < 890) {
+        Command(blurred ? "focus" : "blur");
+    } else if (roll < 910) {
+        Command("pause");
+    } else if (roll < 922) {
+        Command("kill");
+    } else if (roll < 930) {
+        Command("quit");
+    } else if (roll < 945) {
+        static constexpr std::array jumps{-3600, -60, 60, 900, 3600, 86400};
+        Command(fmt::format("clock {}", jumps[Pick(static_cast<int>(jumps.size()))]));
+    } else if (roll < 975) {
+        ToggleFault();
+    } else if (roll < 985) {
+        static constexpr std::array latencies{0.0, 0.0, 0.3, 1.0, 3.0};
+        Command(fmt::format("latency {}", latencies[Pick(static_cast<int>(latencies.size()))]));
+    } else {
+        Command(fmt::format("wait {}", Between(0.1, 1)));
+    }
+}
+
+void RandomPlayer::Step() {
+    if (!running)
+        StepWhileDown();
+    else if (paused)
+        StepWhilePaused();
+    else
+        StepWhilePlaying();
+}
+
+RandomPlayerResult RandomPlayer::Play() {
+    if (options.transcript) *options.transcript << Heading() << std::flush;
+    return Checked([this] {
+        Command("launch");
+        for (step = 1; step <= options.steps; ++step)
+            Step();
+        step = options.steps;
+    });
+}
+
+RandomPlayerResult RandomPlayer::Play(const std::vector<std::string>& commands) {
+    return Checked([&] {
+        for (auto& line : commands) {
+            auto words = SplitCommand(line.substr(0, line.find('#')));
+            if (words.empty() || words[0] == "state") continue;
+            ++step;
+            Command(line.substr(0, line.find('#')));
+        }
+    });
+}
+
+RandomPlayerResult RandomPlayer::Checked(const std::function<void()>& play) {
+    if (!result.passed) return result;
+    try {
+        play();
+    } catch (const Violation& violation) {
+        result.passed = false;
+        result.failure = violation.what();
+    }
+    result.steps = step;
+    return result;
+}
+
+std::string RandomPlayer::Heading() const {
+    return fmt::format("# seed {}: replay with\n#   verelta-drive --data FRESH-FOLDER --now {} "
+                       "--language {} < THIS-FILE\n",
+                       options.seed, options.now, LanguageOf(options));
+}
+
+std::string RandomPlayer::Script() const {
+    std::string script = Heading();
+    if (!result.passed) script += fmt::format("# {}\n", result.failure);
+    for (auto& line : result.script)
+        script += line + "\n";
+    return script;
+}
+
+} // namespace Verelta::Drive

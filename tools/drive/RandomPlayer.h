@@ -1,0 +1,171 @@
+#pragma once
+
+#include "Driver.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Verelta::Drive {
+
+struct RandomPlayerOptions {
+    /// A data folder of its own; the cloud file inside it, as the driver's default.
+    std::filesystem::path data;
+    /// The built content; empty: beside the executable.
+    std::optional<std::filesystem::path> content;
+    std::uint64_t seed = 0;
+    int steps = 1000;
+    std::string now = "2026-03-01T10:00:00Z";
+    /// The device's language; empty: English for even seeds, Russian for odd ones.
+    std::string language;
+    /// Whether the frames are drawn: slower, and the drawing code is played too.
+    bool draw = true;
+    /// Where each command goes as it is issued, so that a crash leaves its script behind; or null.
+    std::ostream* transcript = nullptr;
+    /// Where each step and a line of its state go as they happen, for a person following it; or null.
+    std::ostream* trace = nullptr;
+};
+
+/// What one seed's play found.
+struct RandomPlayerResult {
+    bool passed = true;
+    /// The broken promise and the step that showed it.
+    std::string failure;
+    int steps = 0;
+    /// Every command issued, in order: fed to the driver's standard input it plays the seed again.
+    std::vector<std::string> script;
+    /// Error log lines the game wrote, which a fault may well explain.
+    int errorsLogged = 0;
+    int launches = 0;
+    int chaptersStarted = 0;
+    int choicesPaid = 0;
+    int purchases = 0;
+    int ledgerChecks = 0;
+    int lookChecks = 0;
+
+    /// Adds another seed's figures to these.
+    void Add(const RandomPlayerResult& other);
+    /// The figures in words: steps, launches, chapters, checks.
+    std::string Figures() const;
+};
+
+/// A player that taps, swipes, waits, leaves, kills and breaks the game's services at random,
+/// through the driver's commands, and after every step checks from the driver's state that the
+/// game keeps its promises: the player is never stuck, Stars and Tickets are what was earned less
+/// what was spent, nothing is charged twice, a confirmed purchase pays out, and a pause or a kill
+/// brings back the same line, stats and look.
+class RandomPlayer {
+public:
+    explicit RandomPlayer(RandomPlayerOptions options);
+
+    /// Plays the seed's random steps.
+    RandomPlayerResult Play();
+    /// Plays these commands (a script of the driver's, its `state` lines skipped) with the same
+    /// checks; a later call goes on from where the last one ended.
+    RandomPlayerResult Play(const std::vector<std::string>& commands);
+    /// The commands so far as a driver script, with a heading that says how to replay it.
+    std::string Script() const;
+    /// The script's heading: the seed and the driver's command line that replays it.
+    std::string Heading() const;
+
+private:
+    /// One random step: a command or two, each followed by `state`.
+    void Step();
+    void StepWhileDown();
+    void StepWhilePaused();
+    void StepWhilePlaying();
+
+    /// Issues a command and, unless it is `state`, reads the state and checks it.
+    nlohmann::json Command(const std::string& line);
+    void Record(const std::string& line);
+    void Observe(const nlohmann::json& state);
+    void CheckLedger(const nlohmann::json& state);
+    void CheckCharges(const nlohmann::json& state);
+    void CheckNotStuck(const nlohmann::json& state);
+    void CheckSlots(const nlohmann::json& state);
+    void ToggleFault();
+    void CheckResume(const nlohmann::json& state);
+    void CheckPurchases(const nlohmann::json& state);
+    [[noreturn]] void Fail(const std::string& what) const;
+    RandomPlayerResult Checked(const std::function<void()>& play);
+
+    /// A target the driver's command line can carry for a control of the state, or empty.
+    static std::string TargetOf(const nlohmann::json& control);
+    int Pick(int count);
+    bool Chance(double probability);
+    double Between(double low, double high);
+    /// Seconds of the device's clock since the start.
+    double ClockSeconds(const nlohmann::json& state) const;
+    /// Seconds that passed since the start, the clock's jumps left out.
+    double RunSeconds(const nlohmann::json& state) const;
+
+    /// The story's line, its stats and the look of the heroine, as a pause or a slot keeps them.
+    struct Moment {
+        nlohmann::json line, variables, story;
+        bool operator==(const Moment&) const = default;
+    };
+    static Moment MomentOf(const nlohmann::json& state);
+    static std::string Describe(const Moment& moment);
+
+    RandomPlayerOptions options;
+    Driver driver;
+    std::mt19937_64 random;
+    RandomPlayerResult result;
+    nlohmann::json last;
+    std::string lastCommand;
+    int step = 0;
+
+    bool running = false, paused = false, blurred = false;
+    std::set<std::string> faultsOn;
+    double latency = 0, jumped = 0;
+    /// Until this step an account merge may change the counts, so no change is judged a charge.
+    int mergeUntil = -1;
+    double purchaseAt = 0;
+    /// Whether the run went on without a usable cloud or with a failing disk at some time.
+    bool runExempt = false;
+    /// Whether the next run's loaded counts are to be compared with the ledger.
+    bool compareAtLaunch = false;
+    bool walletSeen = false;
+
+    /// Stars and Tickets as earned less spent, once the first run has shown them.
+    std::optional<std::int64_t> stars, tickets;
+    int threshold = 3;
+    int interval = 900;
+    /// The device time at which the running Ticket interval started at the latest.
+    double ticketAnchor = 0;
+
+    /// A paid choice once charged, by its story and caption: never charged again.
+    std::set<std::string> paidChoices;
+    std::string tappedLabel;
+    struct Slot {
+        Moment moment;
+        int step = 0;
+        /// Whether no other story has played since, so that the stats are the slot's own.
+        bool onlyThisStory = true;
+        /// Whether the moment was seen: a slot written while the chapter was still loading was not.
+        bool known = true;
+    };
+    /// Story number to its slot as last written, while that is known; a slot lets a chapter be
+    /// resumed for free.
+    std::map<int, Slot> slots;
+    /// Stories whose slot this run has looked at.
+    std::set<int> seenThisRun;
+    /// The moment before a pause, to be found again after the resume.
+    std::optional<Moment> beforePause;
+    /// A resume from a slot is awaited: the story and the chapter's state when the Play was tapped.
+    std::optional<int> resuming;
+    /// Steps since a purchase was confirmed and has not paid out yet.
+    std::optional<int> purchasePending;
+    int stepsWithoutWayOn = 0;
+    double firstWithoutWayOn = 0;
+    int stepsUnchanged = 0;
+    std::string signature;
+};
+
+} // namespace Verelta::Drive

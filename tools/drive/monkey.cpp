@@ -1,0 +1,94 @@
+#include "RandomPlayer.h"
+#include "app/CommandLine.h"
+
+#include "engine/base/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    CLI::App cli{"verelta-monkey: plays the real game at random through the driver and checks its promises"};
+    std::uint64_t seed = 1;
+    int seeds = 1, steps = 1000;
+    std::optional<std::filesystem::path> content, cloud;
+    std::filesystem::path work =
+        std::filesystem::temp_directory_path() / fmt::format("verelta-monkey-{}", getpid());
+    std::filesystem::path failures = ".";
+    std::string language;
+    bool trace = false, draw = false;
+    std::optional<std::filesystem::path> replay;
+    cli.add_option("--seed", seed, "The first seed");
+    cli.add_option("--seeds", seeds, "How many seeds, one after another from the first")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--steps", steps, "Steps a seed")->check(CLI::Range(1, 1000000));
+    cli.add_option("--work", work, "A folder for the seeds' data folders, emptied for each seed");
+    cli.add_option("--failures", failures, "Where the script of a failed seed is written");
+    cli.add_option("--language", language,
+                   "The device's language (by default English for even seeds, Russian for odd)")
+        ->check(CLI::IsMember({"en", "ru"}));
+    cli.add_option("--replay", replay,
+                   "Play a script a failure printed, with the same checks, in place of random steps");
+    cli.add_flag("--draw", draw, "Draw every changed frame, as a window would (several times slower)");
+    cli.add_flag("--trace", trace, "Print each step and a line of its state to standard error");
+    Verelta::AddFolderOptions(cli, content, cloud);
+    if (auto exit = Verelta::ParseCommandLine(cli, argc, argv)) return *exit;
+    // The failures speak for themselves; the game's own log would drown them.
+    Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
+    if (cloud) {
+        std::fprintf(stderr, "verelta-monkey: each seed keeps its cloud in its own data folder\n");
+        return 2;
+    }
+    try {
+        Verelta::Drive::RandomPlayerResult total;
+        int failed = 0;
+        std::filesystem::create_directories(failures);
+        for (std::uint64_t each = seed; each < seed + static_cast<std::uint64_t>(seeds); ++each) {
+            auto data = work / fmt::format("seed-{}", each);
+            std::filesystem::remove_all(data);
+            std::filesystem::create_directories(data);
+            auto scriptPath = failures / fmt::format("monkey-seed-{}.drive", each);
+            std::ofstream transcript(scriptPath);
+            Verelta::Drive::RandomPlayerOptions options;
+            options.data = data;
+            options.content = content;
+            options.seed = each;
+            options.steps = steps;
+            options.language = language;
+            options.transcript = &transcript;
+            options.draw = draw;
+            if (trace) options.trace = &std::cerr;
+            Verelta::Drive::RandomPlayer player(options);
+            std::vector<std::string> commands;
+            if (replay) {
+                std::ifstream file(*replay);
+                if (!file) throw Engine::Error(fmt::format("Cannot read the script {}", replay->string()));
+                for (std::string line; std::getline(file, line);)
+                    commands.push_back(line);
+            }
+            auto result = replay ? player.Play(commands) : player.Play();
+            transcript.close();
+            total.Add(result);
+            if (result.passed) {
+                std::filesystem::remove(scriptPath);
+                std::cout << fmt::format("seed {}: passed, {}", each, result.Figures()) << std::endl;
+            } else {
+                ++failed;
+                std::ofstream(scriptPath) << player.Script();
+                std::cout << fmt::format("seed {}: FAILED at {}\nits script, {}:\n{}", each, result.failure,
+                                         scriptPath.string(), player.Script())
+                          << std::endl;
+            }
+            std::filesystem::remove_all(data);
+        }
+        std::filesystem::remove_all(work);
+        std::cout << fmt::format("{} seeds, {} passed, {} failed; {}", seeds, seeds - failed, failed,
+                                 total.Figures())
+                  << std::endl;
+        return failed ? 1 : 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "verelta-monkey: %s\n", error.what());
+        return 1;
+    }
+}
