@@ -73,12 +73,25 @@ struct Device {
         if (!withCloud) phone.Do("fault cloud-dependencies on");
     }
 
-    /// Starts the game and closes the notice that the cloud did not start.
+    /// Starts the game and closes what opens over the lobby.
     nlohmann::json Launch() {
         auto state = phone.Launch();
-        if (phone.driver.Execute("expect NotificationMenu/panel/accept")["ok"] == true)
-            phone.Do("tap NotificationMenu/panel/accept");
+        CloseDialogs();
         return state;
+    }
+    /// Closes what opens over the lobby, one over the other, each fading: the notice that the
+    /// cloud did not start, the daily reward.
+    void CloseDialogs() {
+        for (int round = 0; round < 10; ++round) {
+            phone.driver.RunFrames(30);
+            bool open = false;
+            for (const char* close : {"NotificationMenu/panel/accept", "DailyRewardUI/panel/receiveButton"})
+                if (phone.driver.Execute(fmt::format("expect {}", close))["ok"] == true) {
+                    open = true;
+                    phone.driver.Execute(fmt::format("tap {}", close));
+                }
+            if (!open) break;
+        }
     }
 
     void SaveStars(int count) {
@@ -107,6 +120,7 @@ void TwoSaves(Device& device) {
 }
 
 void LeaveAChapter(Device& device) {
+    device.CloseDialogs();
     device.phone.Do("tap StoryPreviewUI/card/playButton");
     device.phone.Do("tap StoryMenu/play");
     device.phone.Do("until \"Evening.\"");
@@ -116,6 +130,7 @@ void LeaveAChapter(Device& device) {
 }
 
 void ResumeTheChapter(Device& device) {
+    device.CloseDialogs();
     device.phone.Do("tap StoryPreviewUI/card/playButton");
     device.phone.Do("tap StoryMenu/play");
     device.phone.driver.RunFrames(30);
