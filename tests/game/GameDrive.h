@@ -29,12 +29,33 @@ public:
     nlohmann::json State() { return phone.State(); }
     /// Launches and plays until the lobby and the wallet are up.
     nlohmann::json Launch() { return phone.Launch(); }
+    /// Past the loading screen, which stays for the store's start, and the day's reward popup,
+    /// whose reward it takes when the popup shows.
+    void CloseDailyReward() {
+        Run("wait 3");
+        if (Try("expect DailyRewardUI/receiveButton").value("ok", false))
+            Run("tap DailyRewardUI/receiveButton");
+    }
+    /// Launches and takes the day's reward, so that the lobby is in a finger's reach.
+    nlohmann::json LaunchToLobby() {
+        bool keep = std::exchange(phone.keepDailyReward, true);
+        Launch();
+        phone.keepDailyReward = keep;
+        CloseDailyReward();
+        return State();
+    }
+    nlohmann::json RelaunchToLobby() {
+        Run("quit");
+        return LaunchToLobby();
+    }
     /// Ends the run as closing the window does, and launches again.
     nlohmann::json Relaunch() {
         Run("quit");
         return Launch();
     }
     void Frames(int count) { phone.driver.RunFrames(count); }
+    /// Launches leave the day's reward popup up from now on, rather than put it away unpaid.
+    void KeepDailyReward() { phone.keepDailyReward = true; }
     /// From the lobby: the first story's card, Play, its chapter up to `text`, and home again, which
     /// keeps the story's slot.
     void PlayAndLeaveAt(const std::string& text) {

@@ -5,6 +5,8 @@
 
 #include "Driver.h"
 #include "game/GameRun.h"
+#include "game/core/ui/UiBases.h"
+#include "game/economy/DailyReward.h"
 
 #include "engine/base/Log.h"
 #include "engine/host/Application.h"
@@ -65,16 +67,31 @@ public:
         Do("launch");
         return Settle();
     }
-    /// Plays until the lobby is in and the wallet is up (or the start gave up), at most a minute.
+    /// Plays until the lobby is in, the wallet is up and the loading screen has gone (or the start
+    /// gave up), at most a minute. The day's reward popup is put away unpaid, unless the test keeps it.
     nlohmann::json Settle() {
         for (int i = 0; i < 600; ++i) {
             auto state = State();
-            if (state["state"] == "Lobby" && !state["stars"].is_null()) return state;
+            bool loaded = driver.Execute("expect-no LoadingMenu/progressFill").value("ok", false);
+            if (state["state"] == "Lobby" && !state["stars"].is_null() && loaded) {
+                if (!keepDailyReward) PutAwayDailyReward();
+                return state;
+            }
             driver.RunFrames(6);
         }
-        ADD_FAILURE() << "the game did not reach the lobby";
-        return State();
+        auto state = State();
+        ADD_FAILURE() << "the game did not reach the lobby: it is in " << state["state"] << ", errors "
+                      << state["errors"] << ", showing " << state["texts"];
+        return state;
     }
+    void PutAwayDailyReward() {
+        if (!driver.Execute("expect DailyRewardUI/receiveButton").value("ok", false)) return;
+        Engine::World::Current().FindFirst<DailyRewardUI>(true)->Get<ScriptableCanvas>()->ChangeVisibility(
+            false);
+    }
+
+    /// Whether Launch leaves the day's reward popup up; when not, it is put away unpaid.
+    bool keepDailyReward = false;
 
     Drive::Driver driver;
 };

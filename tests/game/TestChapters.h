@@ -40,3 +40,70 @@ The tide is out.
 }
 
 } // namespace Verelta::Testing
+
+namespace Verelta::Testing {
+
+/// One chapter that uses every command of the game's own and shows every view of the story: the
+/// title, the stat notice, plates, the phone, a single item, a picture, the item carousel and a
+/// timed choice. Each view is up while the line after it waits for a tap.
+inline Scripts CommandChapters() {
+    return {{"Story0", R"(@background Bar
+@ShowChapterTitle "The Night Market"
+Tom: Evening, love.
+@hideUI ChapterTitle
+@Introduce Tom
+@SetRelationships Tom_friendship value:20
+@SetRelationships Tom_love value:-5
+@SetMascot barnacle_mascot value:1
+@SetMascot barnacle_mascot value:2
+@SetStat Tactics value:2
+@SetStat tactics value:5
+@ShowStatNotification Intuition value:-2
+The numbers move.
+@ShowStatNotification Courage value:1
+Nobody has heard of that one.
+@hideUI StatsNotification
+@ShowPlate "Tom will remember that." source:Relationships
+Tom nods slowly.
+@ShowPlate "The rain stops." source:Thunder
+Outside it is quiet.
+@hideUI Plate
+@ShowPhone "Harbour wall, one hour." mode:Dragon
+Your phone buzzes.
+@hideUI Phone
+@ShowItem RoyalRing
+A locket lies on the counter.
+@ShowImage iPhone
+The card has no words.
+Tom lays out three tokens.
+@SelectItem Stone goto:.coin
+@SelectItem Diary goto:.feather
+@SelectItem Rose goto:.ribbon
+@stop
+== coin
+You take the coin.
+@Goto .chase
+== feather
+You take the feather.
+@Goto .chase
+== ribbon
+You take the ribbon.
+== chase
+The thief bolts across the roofs.
+@choice "Leap the gap" id:c1_truth goto:.leap
+@choice "Take the ladder" id:c1_candle goto:.ladder
+@CreateChoiceTimer 8
+Too late.
+@Goto .end
+== leap
+You leap.
+@Goto .end
+== ladder
+You climb down.
+== end
+@showUI FinishMenu
+@stop
+)"}};
+}
+
+} // namespace Verelta::Testing

@@ -1,5 +1,5 @@
 // Files damaged between runs: the preferences database, a save file (with a good last copy and
-// without one) and a story's slot. The game reports each, starts, and never writes over the
+// without one), a story's slot and the cloud's file. The game reports each, starts, and never writes over the
 // damaged bytes: they are still in the data folder when the run is over.
 
 #include "game/Phone.h"
@@ -59,15 +59,19 @@ std::filesystem::path SaveFileOf(const std::filesystem::path& data, std::string_
 
 std::string SlotKey() { return Story::StateConfiguration{}.gameSlotKeyPrefix + NovelController::SlotName(0); }
 
-/// One device on the road's test chapters, counting only on itself, so that its save files decide.
+/// One device on the road's test chapters, its cloud file in its data folder as by default. Unless
+/// the cloud is the file under test, the cloud does not start, so that the save files decide.
 struct Device {
     Engine::Testing::TempFolder folder;
     std::filesystem::path data = folder.Path() / "data";
+    std::filesystem::path cloud = data / "cloud.sqlite";
     std::filesystem::path content =
         Testing::ContentWith(folder.Path() / "content", nlohmann::json::object(), Testing::RoadChapters());
-    Testing::Phone phone{data, folder.Path() / "cloud.sqlite", content};
+    Testing::Phone phone{data, cloud, content};
 
-    Device() { phone.Do("fault cloud-dependencies on"); }
+    explicit Device(bool withCloud) {
+        if (!withCloud) phone.Do("fault cloud-dependencies on");
+    }
 
     /// Starts the game and closes the notice that the cloud did not start.
     nlohmann::json Launch() {
@@ -92,6 +96,7 @@ struct Case {
     /// What the second run does before it quits.
     std::function<void(Device&)> second;
     const char* reported;
+    bool withCloud = false;
 };
 
 void Nothing(Device&) {}
@@ -145,13 +150,15 @@ const Case Cases[] = {
          return std::string();
      },
      ResumeTheChapter, "Невозможно загрузить из слота"},
+    {"CloudFile", TwoSaves, [](Device& device) { return Damage(device.cloud, 0, 100); }, SaveAgain,
+     "The cloud cannot start", true},
 };
 
 class Damaged : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Damaged, TheGameReportsItStartsAndKeepsTheDamagedBytes) {
     const auto& damaged = GetParam();
-    Device device;
+    Device device(damaged.withCloud);
     device.Launch();
     damaged.first(device);
     device.phone.Do("quit");

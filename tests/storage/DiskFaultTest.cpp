@@ -51,7 +51,7 @@ TEST_P(FailingWrite, EveryStepOfASaveThatFailsLeavesTheOldStarsOrTheNewForTheNex
     }
     // A save is a number of steps: the notes, the save files with their backups, the folder syncs.
     EXPECT_GT(failures, 5);
-    std::printf("a save of %d steps failed at each of them\n", failures);
+    std::printf("the save failed at each of its first %d steps\n", failures);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, FailingWrite, ::testing::Values(false, true),

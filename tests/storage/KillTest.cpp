@@ -170,7 +170,7 @@ TEST_P(Killed, EveryStartAfterAKillWhileSavingReachesTheLobbyWithTheOldStarsOrTh
     std::optional<int> old, underWay;
     int killsDuringASave = 0;
     for (int run = 0; run <= runs; ++run) {
-        SCOPED_TRACE(fmt::format("start {} after {} kills (seed {})", run, run, KillSeed()));
+        SCOPED_TRACE(fmt::format("the start after {} kills (seed {})", run, KillSeed()));
         SavingGame game(folder.Path(), deviceOnly);
         Report report;
         while (!report.lobby && report.failure.empty())

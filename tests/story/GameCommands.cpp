@@ -66,8 +66,9 @@ void RegisterGameCommands() {
     Story::RegisterCommand<OpenWardrobe>("OpenWardrobe");
     Story::RegisterCommand<SelectItem>("SelectItem");
     Story::RegisterCommand<SetValue>("SetStat", {"SetRelationships", "SetMascot"});
-    Story::RegisterCommand<ShowLocalized>("ShowChapterTitle", {"ShowPlate", "ShowStatNotification"});
-    Story::RegisterCommand<ShowNamed>("ShowEmotion", {"ShowImage", "ShowItem", "ShowPhone"});
+    Story::RegisterCommand<ShowLocalized>("ShowChapterTitle",
+                                          {"ShowPlate", "ShowStatNotification", "ShowPhone"});
+    Story::RegisterCommand<ShowNamed>("ShowEmotion", {"ShowImage", "ShowItem"});
     Story::RegisterCommand<Choice>("choice");
 }
 

@@ -45,6 +45,7 @@ struct SetValue final : Story::Command {
 struct ShowLocalized final : Story::Command {
     Story::LocalizableTextParameter text{*this, "", Story::Required};
     Story::StringParameter source{*this, "source"};
+    Story::StringParameter mode{*this, "mode"};
     Story::IntegerParameter value{*this, "value"};
     Engine::Task<> ExecuteAsync(Engine::CancellationToken) override;
 };

@@ -67,6 +67,7 @@ Stage::~Stage() {
 
 void Stage::Frame(double seconds) {
     scheduler.BeginFrame(seconds);
+    assets->WaitForDecoding();
     assets->Poll();
     world.Update();
     scheduler.RunDue();

@@ -123,8 +123,7 @@ json Driver::Launch() {
     run.reset();
     lock = std::make_unique<Engine::DataFolderLock>(options.folders.data);
     run = std::make_unique<Engine::Application>(
-        host, Engine::Application::Options{options.folders.content, options.folders.data, faults});
-    run->SetDrawing(options.draw);
+        host, Engine::Application::Options{options.folders.content, options.folders.data, faults, true});
     Assemble(*run, options.folders);
     events = json::array();
     if (auto& cloud = OnlineServices::Current().cloud)
@@ -143,7 +142,10 @@ json Driver::Launch() {
 void Driver::RunFrames(int count) {
     for (int i = 0; i < count; ++i) {
         host.AdvanceClock(FrameSeconds);
-        if (run && run->Running()) run->Frame();
+        if (run && run->Running()) {
+            run->GetAssets().WaitForDecoding();
+            run->Frame();
+        }
     }
 }
 

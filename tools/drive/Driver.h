@@ -22,8 +22,6 @@ struct Options {
     std::string now;      ///< the simulated clock's start, ISO 8601 (empty: the real time)
     std::string language; ///< the device's language (empty: the system's)
     glm::ivec2 size{540, 960};
-    /// Whether the frames are drawn; a `shot` draws either way.
-    bool draw = true;
 };
 
 /// Plays the real game without a window, on a simulated clock, one command at a time.

@@ -1,11 +1,13 @@
 // A save file: its bytes as found on disk, read by the save store, which refuses a damaged or
 // foreign file with an Error; and, when the bytes are JSON, that value sealed and read back as the
-// game reads its counts, stats, relationships, mascots and labels, which refuse a value of the
+// game reads its counts, stats, relationships, mascots, labels and wardrobe, which refuse a value of the
 // wrong shape with a JSON error.
 
 #include "Fuzz.h"
 
 #include "game/novel/StoryVariables.h"
+#include "game/util/JsonUtils.h"
+#include "game/wardrobe/WardrobeData.h"
 
 #include "engine/base/Error.h"
 #include "engine/storage/SaveFiles.h"
@@ -71,10 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     auto read = store->Load(id);
     if (!read || *read != value) std::abort(); // a value must come back as it was saved
-    ReadAs<int>(*read);
+    Accepting<nlohmann::json::exception>([&] { Verelta::JsonUtils::ReadInt(*read); });
     ReadAs<std::string>(*read);
     ReadStats(*read);
     ReadAs<std::vector<Verelta::VariableData>>(*read);
+    ReadAs<Verelta::Wardrobe::WardrobeData>(*read);
     store->Delete(id);
     return 0;
 }

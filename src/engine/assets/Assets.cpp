@@ -42,24 +42,38 @@ Assets::~Assets() {
         stopping = true;
     }
     wake.notify_all();
+    settled.notify_all();
     worker.join();
     sprites.clear();
     fonts.clear();
 }
 
+namespace {
+
+/// A key names a file under the content folder: not empty, not absolute, and never going up.
+bool StaysInside(const std::string& key) {
+    return !key.empty() && key.find("..") == std::string::npos && key.front() != '/';
+}
+
+/// Whether the file is there; a name the file system cannot even look up (too long) is not.
+bool IsThere(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+} // namespace
+
 std::filesystem::path Assets::PathOf(const std::string& key) const {
     Require(!key.empty(), "An asset key is empty");
-    Require(key.find("..") == std::string::npos && key.front() != '/',
-            "The asset key \"{}\" leaves the content folder", key);
+    Require(StaysInside(key), "The asset key \"{}\" leaves the content folder", key);
     auto path = root / key;
-    if (!std::filesystem::exists(path))
-        throw Error(fmt::format("Missing content: {} (asset \"{}\")", path.string(), key));
+    if (!IsThere(path)) throw Error(fmt::format("Missing content: {} (asset \"{}\")", path.string(), key));
     return path;
 }
 
 bool Assets::Exists(const std::string& key) const {
-    if (key.empty() || key.find("..") != std::string::npos) return false;
-    return std::filesystem::exists(root / key) || std::filesystem::exists(root / (key + ".png"));
+    if (!StaysInside(key)) return false;
+    return IsThere(root / key) || IsThere(root / (key + ".png"));
 }
 
 std::string Assets::ReadText(const std::string& key) const {
@@ -150,7 +164,7 @@ void Assets::WorkerLoop() {
             if (stopping) return;
             job = pending.front();
             pending.pop_front();
-            decoding = true;
+            ++decoding;
         }
         SDL_Surface* surface = IMG_Load(job->path.c_str());
         std::scoped_lock lock(mutex);
@@ -159,16 +173,20 @@ void Assets::WorkerLoop() {
         else
             job->error = fmt::format("Could not decode {}: {}", job->path.string(), IMG_GetError());
         decoded.push_back(job);
-        decoding = false;
-        if (pending.empty()) idle.notify_all();
+        --decoding;
+        if (pending.empty() && decoding == 0) settled.notify_all();
     }
 }
 
-void Assets::Poll(bool waitForDecodes) {
+void Assets::WaitForDecoding() {
+    std::unique_lock lock(mutex);
+    settled.wait(lock, [this] { return stopping || (pending.empty() && decoding == 0); });
+}
+
+void Assets::Poll() {
     std::deque<std::shared_ptr<Job>> ready;
     {
-        std::unique_lock lock(mutex);
-        if (waitForDecodes) idle.wait(lock, [this] { return pending.empty() && !decoding; });
+        std::scoped_lock lock(mutex);
         ready.swap(decoded);
     }
     for (auto& job : ready) {

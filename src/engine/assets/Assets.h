@@ -74,10 +74,11 @@ public:
     /// A font by the stem of its file in fonts/ ("Vollkorn-Regular", "Inter-Bold") at a pixel size.
     std::shared_ptr<Font> LoadFont(const std::string& family, int pixelSize);
 
-    /// Hands decoded pictures to the tasks that wait for them. Called once a frame. With
-    /// `waitForDecodes` it first waits for every picture asked for, so that on a simulated clock
-    /// a picture always arrives on the next frame and a run plays the same way every time.
-    void Poll(bool waitForDecodes = false);
+    /// Hands decoded pictures to the tasks that wait for them. Called once a frame.
+    void Poll();
+    /// Blocks until every picture asked for so far has been decoded, so that the next Poll hands
+    /// all of them over: a simulated clock's frames take no time for decoding, whatever the load.
+    void WaitForDecoding();
     /// Drops every cached asset that nothing else holds.
     void ClearCache();
     std::size_t CachedCount() const { return sprites.size(); }
@@ -97,9 +98,8 @@ private:
 
     std::mutex mutex;
     std::condition_variable wake;
-    /// Signalled when the worker has nothing left to decode.
-    std::condition_variable idle;
-    bool decoding = false;
+    std::condition_variable settled;
+    int decoding = 0; // jobs taken by the worker and not yet decoded
     std::deque<std::shared_ptr<Job>> pending;
     std::deque<std::shared_ptr<Job>> decoded;
     std::map<std::string, std::shared_ptr<Job>> inFlight;

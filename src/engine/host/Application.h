@@ -30,6 +30,9 @@ public:
         std::filesystem::path data;
         /// Shared with whoever sets them; a run makes its own when none is given.
         std::shared_ptr<Faults> faults;
+        /// For a run that nobody watches (the play-through driver): after its first frame it draws
+        /// only for screenshots, so that an animation that never ends costs no drawing.
+        bool drawOnlyScreenshots = false;
     };
 
     Application(Host& host, Options options);
@@ -68,8 +71,6 @@ public:
 
     /// How many frames were drawn: a still screen draws none.
     std::int64_t DrawnFrames() const { return drawnFrames; }
-    /// A run that nobody watches may leave its frames undrawn; a screenshot still draws.
-    void SetDrawing(bool on) { drawing = on; }
 
     /// Draws the current frame into a PNG file.
     void Screenshot(const std::filesystem::path& path);
@@ -119,7 +120,6 @@ private:
     bool quitRequested = false;
     double targetFrameRate = 60;
     std::int64_t drawnFrames = 0;
-    bool drawing = true;
     std::string deviceId;
     double lastFrame = 0;
     double suspended = 0;

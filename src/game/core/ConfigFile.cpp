@@ -162,7 +162,8 @@ ConfigFile ConfigFile::FromText(std::string file, const std::string& text) {
     config.file = std::move(file);
     try {
         config.json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // A syntax error, or a number too large for any type.
         throw ConfigError(fmt::format("{}: not valid JSON: {}", config.file, error.what()));
     }
     return config;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "game/core/Singleton.h"
+#include "game/util/JsonUtils.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace Engine {
 class SaveFiles;
@@ -39,7 +41,12 @@ public:
     /// Reads the value into `value` and yields true when there is one; else leaves it as it is.
     template <typename T>
     bool TryLoad(std::string_view identifier, T& value) {
-        return Read(identifier, [&](const nlohmann::json& json) { value = json.get<T>(); });
+        return Read(identifier, [&](const nlohmann::json& json) {
+            if constexpr (std::is_same_v<T, int>)
+                value = JsonUtils::ReadInt(json); // a count out of range is unreadable, not wrapped
+            else
+                value = json.get<T>();
+        });
     }
 
     bool Exists(std::string_view identifier) const;

@@ -6,11 +6,13 @@
 #include "game/economy/Stars.h"
 #include "game/economy/Tickets.h"
 #include "game/economy/Wallet.h"
+#include "game/novel/CharactersIntroductor.h"
 #include "game/novel/NovelController.h"
 #include "game/novel/StoryConfig.h"
 #include "game/novel/StoryController.h"
 #include "game/novel/StoryVariables.h"
 #include "game/online/Analytics.h"
+#include "game/wardrobe/WardrobeController.h"
 
 #include "engine/host/Application.h"
 #include "engine/ui/Interface.h"
@@ -117,10 +119,12 @@ void CheatMenu::DeleteSavedData() {
     auto& wallet = *Wallet::Instance();
     wallet.Stars().Reset();
     wallet.Tickets().Reset();
+    CharactersIntroductor::Instance()->ResetAll();
     // What is in memory too: the next save would otherwise write the old progress back.
     StatsController::Instance()->Reset();
     RelationshipsController::Instance()->Reset();
     MascotsController::Instance()->Reset();
+    if (auto* wardrobe = Wardrobe::WardrobeController::Instance()) wardrobe->ResetAll();
     if (variableManager)
         for (auto& [name, value] : variableManager->GetAllVariables())
             variableManager->SetVariableValue(name, "0");
@@ -135,19 +139,6 @@ void CheatMenu::DeleteSavedSlots() { NovelController::Instance()->DeleteSaveSlot
 void CheatMenu::IncrementPassedChapters() {
     auto& story = StoryController::Instance()->CurrentStory();
     story.SetPassedChaptersCount(story.PassedChaptersCount() + 1);
-}
-
-} // namespace Verelta
-
-namespace Verelta {
-
-void StarsCount::OnEnable() {
-    auto* wallet = Wallet::Instance();
-    if (!wallet || !wallet->IsInitialized() || !count) return;
-    auto& stars = wallet->Stars();
-    count->SetText(std::to_string(stars.Count()));
-    changed = stars.OnCountUpdated.Connect(*this,
-                                           [this](int total, int) { count->SetText(std::to_string(total)); });
 }
 
 } // namespace Verelta

@@ -69,19 +69,3 @@ private:
 };
 
 } // namespace Verelta
-
-namespace Verelta {
-
-/// The player's Stars as a number that follows every change, once the wallet is up.
-class StarsCount final : public Engine::Component {
-public:
-    Engine::Ref<Engine::Label> count;
-
-private:
-    void OnEnable() override;
-    void OnDisable() override { changed.Disconnect(); }
-
-    Engine::Connection changed;
-};
-
-} // namespace Verelta

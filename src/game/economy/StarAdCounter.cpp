@@ -110,7 +110,12 @@ void StartsIndicator::ShowRunOut() {
 void StartsIndicator::ShowAd() {
     // Before the wallet binds it, the button has no cooldown to ask.
     if (!model || !model->CanShowAd()) return;
-    bool shown = AdsManager::Instance()->RequestAd([this] { ShowRewardMenu(); }, "Main");
+    Engine::Ref<StartsIndicator> self = this;
+    bool shown = AdsManager::Instance()->RequestAd(
+        [self] {
+            if (self) self->ShowRewardMenu();
+        },
+        "Main");
     if (shown) {
         bounceSeq.Kill();
         model->OnAdShown();
@@ -121,8 +126,12 @@ void StartsIndicator::ShowAd() {
 }
 
 void StartsIndicator::ShowRewardMenu() {
-    NotificationService::Instance()->Notify([this] { GetReward(); }, "notification_advertisement_text",
-                                            "notification_advertisement_button", true, true, false);
+    Engine::Ref<StartsIndicator> self = this;
+    NotificationService::Instance()->Notify(
+        [self] {
+            if (self) self->GetReward();
+        },
+        "notification_advertisement_text", "notification_advertisement_button", true, true, false);
     isRewardAvailable = true;
 }
 

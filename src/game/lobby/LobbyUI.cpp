@@ -6,6 +6,7 @@
 #include "game/lobby/StorySelection.h"
 #include "game/novel/NovelController.h"
 #include "game/novel/StoryController.h"
+#include "game/novel/views/RelationshipsPopup.h"
 #include "game/wardrobe/WardrobeController.h"
 
 #include "engine/base/Log.h"
@@ -154,7 +155,8 @@ void StoryOverlay::Start() {
     homeButton->onClick.Connect(*this, [this] { GoHome(); });
     wardrobeButton->onClick.Connect(*this, [this] { OpenWardrobe(); });
     settingsButton->onClick.Connect(*this, [this] { OpenSettings(); });
-    if (relationshipsButton) relationshipsButton->onClick.Connect(*this, [this] { SwitchRelationships(); });
+    relationshipsButton->onClick.Connect(*this, [this] { SwitchRelationships(); });
+    relationshipsView->Initialize(*this);
 }
 
 void StoryOverlay::TogglePopupMenu(bool active) {
@@ -183,11 +185,14 @@ void StoryOverlay::OpenWardrobe() {
 }
 
 void StoryOverlay::SwitchRelationships() {
-    if (!relationshipsView) return;
-    bool open = !relationshipsView->ActiveSelf();
-    relationshipsView->SetActive(open);
-    if (relationshipsImage) relationshipsImage->SetSprite(open ? activeRelationships : inactiveRelationships);
-    if (darkBackground) darkBackground->SetActive(open);
+    // The popup's own state decides, so that its close control and this button always agree.
+    bool open = !relationshipsView->Owner().ActiveSelf();
+    if (open)
+        relationshipsView->Show();
+    else
+        relationshipsView->Hide();
+    relationshipsImage->SetSprite(open ? activeRelationships : inactiveRelationships);
+    darkBackground->SetActive(open);
 }
 
 void MenuInstaller::InstallBindings(Engine::Container& container) {

@@ -21,6 +21,9 @@ class Navigation;
 class RateMenu;
 class StoryMenu;
 class SubmissionMenu;
+namespace UI {
+class RelationshipsPopup;
+}
 
 /// The lobby's screens and the switch between them: one current menu at a time (or an overlay on
 /// top of it), the lobby's main canvas and the story overlay that story mode swaps, the shared
@@ -138,7 +141,7 @@ public:
     Engine::Ref<Engine::Button> settingsButton;
     Engine::Ref<Engine::Button> relationshipsButton;
     Engine::Ref<Engine::Image> relationshipsImage;
-    Engine::Ref<Engine::Object> relationshipsView;
+    Engine::Ref<UI::RelationshipsPopup> relationshipsView;
     Engine::Ref<Engine::Object> darkBackground;
 
     bool IsShown() const { return isShown; }

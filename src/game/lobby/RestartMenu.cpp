@@ -13,6 +13,7 @@
 #include "game/novel/StoryController.h"
 #include "game/novel/StoryVariables.h"
 #include "game/startup/GameLifeCycle.h"
+#include "game/wardrobe/WardrobeController.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -59,6 +60,10 @@ void RestartItem::ResetData(StoryData data) {
     auto& story = StoryController::Instance()->CurrentStory();
     for (int index = chapter - 1; index <= story.PassedChaptersCount(); ++index)
         ResetChapterVariables(StoryData(data.story, 0, index));
+    if (!Configs::Instance()->globalSettings.ResetDressing()) return;
+    // A wardrobe not yet set up has no look of this run to take back: its record is read later.
+    if (auto* wardrobe = Wardrobe::WardrobeController::Instance(); wardrobe && wardrobe->Data())
+        wardrobe->OnChapterRestart(data);
 }
 
 void RestartItem::DeleteSlot() {

@@ -21,13 +21,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-/// A stat by its exact name: "tactics" is no stat.
-std::optional<Stats> StatNamed(std::string_view name) {
-    for (const auto& [stat, statName] : EnumNames<Stats>::values)
-        if (statName == name) return stat;
-    return std::nullopt;
-}
-
 template <typename T>
 T& Owner() {
     auto* owner = T::Instance();
@@ -42,7 +35,8 @@ std::optional<int> VereltaVariableManager::RoutedTotal(const std::string& name) 
     if (Contains(name, "love") || Contains(name, "friendship"))
         return Owner<RelationshipsController>().GetTotalValue(name);
     if (Contains(Lower(name), "mascot")) return Owner<MascotsController>().GetTotalValue(name);
-    if (auto stat = StatNamed(name)) return Owner<StatsController>().GetTotalValue(*stat);
+    // A stat by its exact name: "tactics" is no stat.
+    if (auto stat = Utilities::FindExact<Stats>(name)) return Owner<StatsController>().GetTotalValue(*stat);
     return std::nullopt;
 }
 

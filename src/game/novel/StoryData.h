@@ -22,7 +22,8 @@ struct StoryData {
     std::string ToString() const;
     bool operator==(const StoryData&) const = default;
 
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE(StoryData, story, book, chapter)
+    friend void to_json(nlohmann::json& json, const StoryData& data);
+    friend void from_json(const nlohmann::json& json, StoryData& data);
 };
 
 /// Compares addresses by their three numbers; hashes them as the address does.

@@ -3,6 +3,7 @@
 #include "game/core/SaveKeys.h"
 #include "game/core/SaveLoadData.h"
 #include "game/novel/StoryController.h"
+#include "game/util/JsonUtils.h"
 
 #include "engine/base/Log.h"
 #include "story/services/Services.h"
@@ -11,6 +12,16 @@
 #include <algorithm>
 
 namespace Verelta {
+
+void to_json(nlohmann::json& json, const Modifier& modifier) {
+    json = {{"value", modifier.value}, {"source", modifier.source}, {"storyData", modifier.storyData}};
+}
+
+void from_json(const nlohmann::json& json, Modifier& modifier) {
+    modifier.value = JsonUtils::ReadInt(json.at("value"));
+    modifier.source = json.at("source").get<std::string>();
+    modifier.storyData = json.at("storyData").get<StoryData>();
+}
 
 int Modifier::SetValue(int newValue) {
     value = newValue;
@@ -77,8 +88,8 @@ void to_json(nlohmann::json& json, const Stat& stat) {
 
 void from_json(const nlohmann::json& json, Stat& stat) {
     stat.key = json.at("key").get<std::string>();
-    stat.baseValue = json.at("baseValue").get<int>();
-    stat.statType = static_cast<Stats>(json.at("statType").get<int>());
+    stat.baseValue = JsonUtils::ReadInt(json.at("baseValue"));
+    stat.statType = static_cast<Stats>(JsonUtils::ReadInt(json.at("statType")));
     stat.modifiers = json.at("modifiers").get<std::vector<Modifier>>();
 }
 
@@ -100,7 +111,7 @@ void to_json(nlohmann::json& json, const VariableData& variable) {
 }
 
 void from_json(const nlohmann::json& json, VariableData& variable) {
-    variable.baseValue = json.at("baseValue").get<int>();
+    variable.baseValue = JsonUtils::ReadInt(json.at("baseValue"));
     variable.name = json.at("name").get<std::string>();
     variable.modifiers = json.at("modifiers").get<std::vector<Modifier>>();
 }

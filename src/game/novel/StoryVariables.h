@@ -32,7 +32,8 @@ struct Modifier {
     /// Adds to the value; returns what was added.
     int Add(int newValue);
 
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE(Modifier, value, source, storyData)
+    friend void to_json(nlohmann::json& json, const Modifier& modifier);
+    friend void from_json(const nlohmann::json& json, Modifier& modifier);
 };
 
 /// How a second contribution of one chapter combines with the first.

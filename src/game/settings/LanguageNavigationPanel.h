@@ -2,6 +2,7 @@
 
 #include "game/core/Settings.h"
 #include "game/core/ui/UiBases.h"
+#include "game/wardrobe/WardrobeWidgets.h"
 
 #include "engine/scene/Component.h"
 
@@ -26,12 +27,8 @@ private:
 };
 
 /// The settings screen's row of language tabs, the current language's lit.
-class LanguageNavigationPanel final : public Engine::Component {
+class LanguageNavigationPanel final : public Wardrobe::NavigationPanel<LanguageNavigationButton> {
 public:
-    std::shared_ptr<Engine::Sprite> inactive;
-    std::shared_ptr<Engine::Sprite> hovered;
-    std::shared_ptr<Engine::Sprite> active;
-
     const std::vector<Engine::Ref<LanguageNavigationButton>>& Buttons() const { return buttons; }
     LanguageNavigationButton* Selected() const { return selected.Get(); }
 
@@ -39,12 +36,11 @@ public:
     void Initialize();
     /// The current language's tab; none when no tab has it.
     void SetActiveFirstButton();
-    void OnTabSelected(LanguageNavigationButton& button);
+    void OnTabSelected(LanguageNavigationButton& button) override;
 
 private:
     std::vector<Engine::Ref<LanguageNavigationButton>> buttons;
     Engine::Ref<LanguageNavigationButton> selected;
-    bool isInitialized = false;
 };
 
 } // namespace Verelta

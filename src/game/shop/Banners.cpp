@@ -87,7 +87,9 @@ Engine::Task<std::vector<BannerModel>> Banners::Load() {
 }
 
 Engine::Task<std::shared_ptr<Engine::Sprite>> Banners::LoadAndGetSprite(int number) {
-    co_return co_await Engine::Assets::Current().LoadSprite(
+    // Decoded here rather than on a worker: a banner is small, and the loading step that waits for
+    // it then ends at the same frame however busy the machine is.
+    co_return Engine::Assets::Current().LoadSpriteNow(
         fmt::format("Banners/{0}_{1}.png", number, LanguageCode()));
 }
 

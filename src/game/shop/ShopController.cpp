@@ -153,7 +153,9 @@ Engine::Task<> StoreIconProvider::Initialize(std::vector<std::string> productIds
     for (auto& id : productIds) {
         if (id == ShopController::ProfitableOfferId || HasIcon(id)) continue;
         try {
-            auto icon = co_await assets.LoadSprite(KeyOf(id));
+            // One icon a frame, each small enough to decode here.
+            co_await Engine::NextFrame();
+            auto icon = assets.LoadSpriteNow(KeyOf(id));
             IconState().icons.emplace(id, std::move(icon));
         } catch (const Engine::CancelledError&) {
             throw;

@@ -81,11 +81,15 @@ std::function<std::shared_ptr<Story::ConfigurationProvider>()>& NovelLoadingOper
     return RunLocal<NovelSetup>().configuration;
 }
 
+void RegisterGameCommands() {
+    RegisterNovelCommands();
+    RegisterWardrobeCommands();
+}
+
 Engine::Task<> NovelLoadingOperation::Load(std::function<void(float)> onProgress,
                                            Engine::CancellationSource) {
     onProgress(0.2f);
-    RegisterNovelCommands();
-    RegisterWardrobeCommands();
+    RegisterGameCommands();
     Story::InitializeOptions options;
     if (auto& source = ConfigurationSource()) options.configurationProvider = source();
     options.overrides = GameServiceOverrides();

@@ -51,6 +51,9 @@ public:
 
 /// Step 4: the story engine's initialiser, with the game's own services in place of its built-ins
 /// and the game's configuration of the engine (its printers, choice panels, views and characters).
+/// Adds the game's script commands and actor classes to the story engine (once a process is enough).
+void RegisterGameCommands();
+
 class NovelLoadingOperation final : public ILoadingOperation {
 public:
     /// Where the run's configuration of the story engine comes from; the engine's own defaults when

@@ -1,7 +1,7 @@
 #include "game/startup/VersionMigrator.h"
 
 #include "game/core/SaveKeys.h"
-#include "game/core/SaveLoadData.h"
+#include "game/novel/CharactersIntroductor.h"
 #include "game/novel/StoryConfig.h"
 #include "game/novel/StoryController.h"
 #include "game/online/BackendController.h"
@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 
 namespace Verelta {
 
@@ -32,12 +31,9 @@ std::size_t IntroducedCount(int passed) {
 }
 
 void Introduce(std::size_t count) {
-    if (count == 0) return;
-    auto* saves = SaveLoadData::Instance();
-    auto characters = saves->Load(SaveKeys::IntroducedCharacters, std::set<std::string>{});
+    auto& introductor = *CharactersIntroductor::Instance();
     for (std::size_t i = 0; i < count; ++i)
-        characters.emplace(IntroducedByChapter[i]);
-    saves->Save(SaveKeys::IntroducedCharacters, characters);
+        introductor.Add(std::string(IntroducedByChapter[i]));
 }
 
 } // namespace

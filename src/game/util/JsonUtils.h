@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,5 +20,10 @@ std::string CreateValue(std::string_view key, float value);
 std::string CreateValue(std::string_view key, const std::ostringstream& value);
 /// Appends a double quote when `isStringValue`.
 void AppendQuotes(std::string& sb, bool isStringValue);
+
+/// A whole number read from stored JSON, as `get<int>()` reads it (a decimal loses its fraction),
+/// except that a number outside int's range raises nlohmann's out_of_range instead of wrapping or
+/// of undefined behaviour; what `get<int>()` refuses (a text, null, a list) raises its type_error.
+int ReadInt(const nlohmann::json& json);
 
 } // namespace Verelta::JsonUtils

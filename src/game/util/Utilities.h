@@ -62,6 +62,14 @@ std::optional<E> Find(std::string_view value) {
 }
 } // namespace Detail
 
+/// The value of E named exactly `value`, letter case included, or none.
+template <NamedEnum E>
+std::optional<E> FindExact(std::string_view value) {
+    for (const auto& [enumerator, name] : EnumNames<E>::values)
+        if (name == value) return enumerator;
+    return std::nullopt;
+}
+
 /// The value of E named `value`, letters compared without regard to case. Raises
 /// PreconditionError for a text that names none.
 template <NamedEnum E>

@@ -231,4 +231,14 @@ void WardrobeController::OnChapterRestart(const StoryData& storyToRestart) {
     WriteRecord();
 }
 
+void WardrobeController::ResetAll() {
+    if (!data) return;
+    data->purchasedItems.clear();
+    data->unlockedItems.clear();
+    data->storyDressing.clear();
+    data->SetLastDressing(DressingData());
+    if (character) character->OnLayersUpdated();
+    WriteRecord();
+}
+
 } // namespace Verelta::Wardrobe

@@ -60,6 +60,9 @@ public:
     void SaveStoryDressing(const StoryData& storyData);
     /// Rolls the look back to the chapter before the restarted one.
     void OnChapterRestart(const StoryData& storyToRestart);
+    /// A new player's wardrobe: nothing bought, unlocked or kept, and the first look, in memory as
+    /// in the record. Nothing to do before the set-up has read the record.
+    void ResetAll();
 
     bool IsInitialized() const { return isInitialized; }
     /// Between an opening and the start of its closing.

@@ -2,6 +2,7 @@
 
 #include "game/core/SaveKeys.h"
 #include "game/core/SaveLoadData.h"
+#include "game/util/JsonUtils.h"
 #include "game/util/StringExtensions.h"
 
 #include "engine/base/Log.h"
@@ -63,7 +64,8 @@ nlohmann::json DressingJson(const DressingData::Map& map) {
 DressingData::Map DressingFromJson(const nlohmann::json& json) {
     DressingData::Map map;
     for (auto& [mode, name] : EnumNames<WardrobeSelectionMode>::values)
-        if (auto found = json.find(std::string(name)); found != json.end()) map[mode] = found->get<int>();
+        if (auto found = json.find(std::string(name)); found != json.end())
+            map[mode] = JsonUtils::ReadInt(*found);
     return map;
 }
 

@@ -1,5 +1,6 @@
 #include "game/dev/CheatMenu.h"
 #include "game/dev/DebugConsole.h"
+#include "game/wardrobe/WardrobeWidgets.h"
 #include "scenes/Theme.h"
 #include "scenes/Widgets.h"
 #include "scenes/screens/Screens.h"
@@ -78,8 +79,8 @@ CheatMenu& BuildDeveloperMenu(Engine::Object& parent) {
     group.SetBlocksRaycasts(false);
     auto& menu = layer.Add<CheatMenu>();
 
-    // At the top's middle, clear of the counters in the corners and of the lists' sheets.
-    menu.showButton = &IconButton(layer, "showButton", "UI/sparkle", At({0.5f, 0}, {96, 96}, {0, 8}));
+    // At the right edge under the counters, clear of the lists' sheets.
+    menu.showButton = &IconButton(layer, "showButton", "UI/sparkle", At({1, 0}, {96, 96}, {-24, 156}));
     menu.showButton->Owner().SetActive(false);
 
     auto& panel = Node(layer, "panel", Fill());
@@ -92,12 +93,7 @@ CheatMenu& BuildDeveloperMenu(Engine::Object& parent) {
     cross.SetRaycastTarget(false);
     Picture(cross.Owner(), "icon", "UI/close", Fill(26, 26, 26, 26)).SetRaycastTarget(false);
 
-    auto& counter = Node(sheet, "starsCounter", At({0.5f, 0}, {300, 80}, {0, 140}));
-    Picture(counter, "icon", "UI/star", At({0, 0.5f}, {64, 64}, {20, 0}));
-    auto& stars = counter.Add<StarsCount>();
-    stars.count =
-        &Text(counter, "count", TextStyle{Theme::BoldFont, Theme::Amount, Theme::Gold}, Fill(100, 0, 0, 0));
-    menu.starsCounter = &counter;
+    menu.starsCounter = &BuildStarsCounter(sheet, At({0.5f, 0}, {300, 90}, {0, 136})).Owner();
 
     auto& buttons = TwoColumns(sheet, "buttons", Top(420, 240, 40), {440, 120}, {24, 24});
     menu.buttonsOrigin = &buttons;

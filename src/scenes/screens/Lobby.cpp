@@ -4,6 +4,7 @@
 #include "game/lobby/LobbyUI.h"
 #include "game/lobby/Navigation.h"
 #include "game/lobby/StorySelection.h"
+#include "game/novel/views/RelationshipsPopup.h"
 #include "scenes/Theme.h"
 #include "scenes/Widgets.h"
 #include "scenes/screens/Screens.h"
@@ -213,6 +214,62 @@ LobbyUI& BuildLobby(Engine::Object& parent, CarouselPreview*& carousel) {
     return lobby;
 }
 
+namespace {
+
+/// A bar whose handle stands at a value: the handle rests at the full bar, half its length right
+/// of its centre.
+UI::Filler& Bar(Engine::Object& parent, std::string name, const Place& place, glm::vec4 color) {
+    auto& bar = Node(parent, std::move(name), place);
+    Picture(bar, "track", "UI/bar_track", Fill(), true).SetColor(color);
+    auto& handle = Picture(bar, "handle", "UI/bar_handle", At({0.5f, 0.5f}, {48, 48}, {place.size.x / 2, 0}));
+    auto& filler = bar.Add<UI::Filler>();
+    filler.handle = &handle.Owner();
+    return filler;
+}
+
+/// A row of the relationships popup: the avatar, then friendship and love.
+Engine::Object& RelationshipsRow(Engine::Object& parent) {
+    auto& row = Node(parent, "RelationshipsView", Center({860, 168}));
+    auto& view = row.Add<UI::RelationshipsView>();
+    Picture(row, "ring", "UI/circle", At({0, 0.5f}, {140, 140}, {0, 0}));
+    view.avatar = &Picture(row, "avatar", "", At({0, 0.5f}, {128, 128}, {6, 0}));
+    auto line = [&](const std::string& name, const std::string& icon, float y, glm::vec4 color,
+                    Engine::Ref<Engine::Label>& number, Engine::Ref<UI::Filler>& filler) {
+        Picture(row, name + "Icon", icon, At({0, 0.5f}, {52, 52}, {170, y})).SetColor(color);
+        number =
+            &Text(row, name, TextStyle{Theme::BoldFont, 40, Theme::Cream, Engine::Label::Horizontal::Right},
+                  At({0, 0.5f}, {90, 60}, {232, y}));
+        filler = &Bar(row, name + "Bar", At({0, 0.5f}, {480, 22}, {360, y}), color);
+    };
+    line("friendship", "UI/friend", -34, Theme::Mint, view.friendship, view.friendshipFiller);
+    line("relationship", "UI/heart", 34, Theme::Hex(0xFFC4CF), view.relationship, view.relationshipFiller);
+    return row;
+}
+
+} // namespace
+
+UI::RelationshipsPopup& BuildRelationshipsPopup(Engine::Object& parent) {
+    auto& object = Node(parent, "RelationshipsPopup", Fill());
+    auto& popup = object.Add<UI::RelationshipsPopup>();
+    // Any tap closes it: the popup only shows.
+    auto& through = object.Add<Engine::Image>();
+    through.SetAlpha(0);
+    popup.clickThrough = &object.Add<Engine::Button>();
+    auto& card = Node(object, "card", At({0.5f, 0}, {980, 1380}, {0, 250}));
+    Picture(card, "back", "UI/panel", Fill(), true);
+    LocalizedText(card, "title", Subtitle, Top(100, 40, 60), "relationships_title");
+    Picture(card, "divider", "UI/divider", At({0.5f, 0}, {560, 40}, {0, 140}));
+    Picture(card, "close", "UI/close", At({1, 0}, {64, 64}, {-40, 52}));
+    auto& list = Node(card, "views", Fill(60, 200, 60, 40));
+    auto& column = list.Add<Engine::VerticalLayoutGroup>();
+    column.spacing = 22;
+    column.childAlignment = {0.5f, 0};
+    popup.parent = &list;
+    popup.viewPrefab = RelationshipsRow;
+    object.SetActive(false);
+    return popup;
+}
+
 StoryOverlay& BuildStoryOverlay(Engine::Object& parent) {
     auto& layer = Layer(parent, "StoryOverlay", Theme::Layers::StoryOverlay);
     CanvasOf(layer, false);
@@ -223,7 +280,7 @@ StoryOverlay& BuildStoryOverlay(Engine::Object& parent) {
     overlay.eyeButton = &IconButton(layer, "eyeButton", "UI/eye",
                                     At({0, 0}, {Theme::TouchTarget, Theme::TouchTarget}, {40, 50}));
     overlay.eyeImage = overlay.eyeButton->Owner().FindChild("icon")->Get<Engine::Image>();
-    auto& panel = Node(layer, "panel", At({0, 0}, {420, 470}, {40, 190}));
+    auto& panel = Node(layer, "panel", At({0, 0}, {460, 620}, {40, 190}));
     Picture(panel, "back", "UI/panel", Fill(), true).SetRaycastTarget(true);
     auto item = [&](std::string name, const std::string& icon, const std::string& key,
                     float top) -> Engine::Button& {
@@ -239,8 +296,17 @@ StoryOverlay& BuildStoryOverlay(Engine::Object& parent) {
     overlay.homeButton = &item("homeButton", "UI/home", "navigation_home", 20);
     overlay.settingsButton = &item("settingsButton", "UI/settings", "navigation_settings", 170);
     overlay.wardrobeButton = &item("wardrobeButton", "UI/wardrobe", "navigation_wardrobe", 320);
+    overlay.relationshipsButton = &item("relationshipsButton", "UI/heart", "navigation_relationships", 470);
+    overlay.relationshipsImage = overlay.relationshipsButton->Owner().FindChild("icon")->Get<Engine::Image>();
+    overlay.inactiveRelationships = assets.LoadSpriteNow("UI/heart");
+    overlay.activeRelationships = assets.LoadSpriteNow("UI/heart_filled");
     panel.SetActive(false);
     overlay.panel = &panel;
+    auto& dark = Block(layer, "darkBackground", Theme::Scrim, Fill());
+    dark.SetRaycastTarget(false);
+    dark.Owner().SetActive(false);
+    overlay.darkBackground = &dark.Owner();
+    overlay.relationshipsView = &BuildRelationshipsPopup(layer);
     return overlay;
 }
 

@@ -45,6 +45,9 @@ RateMenu& BuildRateMenu(Engine::Object& parent);
 } // namespace Verelta::Scenes
 
 namespace Verelta {
+namespace UI {
+class RelationshipsPopup;
+}
 class CarouselPreview;
 class CurrenciesPanel;
 class DailyRewardUI;
@@ -61,6 +64,8 @@ namespace Verelta::Scenes {
 LobbyUI& BuildLobby(Engine::Object& parent, CarouselPreview*& carousel);
 /// The menu over a running story, hidden.
 StoryOverlay& BuildStoryOverlay(Engine::Object& parent);
+/// The story overlay's list of the characters met so far, hidden.
+UI::RelationshipsPopup& BuildRelationshipsPopup(Engine::Object& parent);
 /// The screen in front of a story that starts, hidden.
 LoadingScreen& BuildStoryLoadingScreen(Engine::Object& parent);
 
@@ -84,6 +89,18 @@ Engine::Object& BuildPrinterPanel(Engine::Object& parent);
 Engine::Object& BuildChoicePanel(Engine::Object& parent);
 /// The screen every chapter ends on.
 Engine::Object& BuildFinishMenu(Engine::Object& parent);
+/// The chapter's title, over the first scene.
+Engine::Object& BuildChapterTitle(Engine::Object& parent);
+/// A plate of text with its icon.
+Engine::Object& BuildPlate(Engine::Object& parent);
+/// A message on the heroine's phone.
+Engine::Object& BuildPhone(Engine::Object& parent);
+/// The short notice of a stat's change.
+Engine::Object& BuildStatNotification(Engine::Object& parent);
+/// One item, or the carousel the reader picks an item from.
+Engine::Object& BuildItemView(Engine::Object& parent);
+/// A story picture over the whole screen.
+Engine::Object& BuildImageView(Engine::Object& parent);
 
 } // namespace Verelta::Scenes
 

@@ -64,6 +64,8 @@ Engine::Object& BuildOfferCard(Engine::Object& parent) {
     offer.rewardViewRoot = &rows;
     offer.rewardViewPrefab = BuildRewardRow;
     auto& pill = Picture(card, "pricePill", "UI/button_teal", Bottom(68, 14, 24), true);
+    // The pill is half a button's height: so are its rounded ends.
+    pill.SetBorderScale(0.5f);
     offer.price = &Text(pill.Owner(), "price", PriceStyle, Fill(10, 4, 10, 6));
     return card;
 }

@@ -4,11 +4,15 @@
 #include "game/novel/choices/CustomChoiceHandler.h"
 #include "game/novel/choices/CustomChoiceHandlerPanel.h"
 #include "game/novel/views/FinishMenuUI.h"
+#include "game/novel/views/ItemViews.h"
 #include "game/novel/views/PrinterAnchor.h"
+#include "game/novel/views/StoryViews.h"
+#include "game/wardrobe/WardrobeWidgets.h"
 #include "scenes/Theme.h"
 #include "scenes/Widgets.h"
 #include "scenes/screens/Screens.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/ui/Layouts.h"
 #include "story/actors/TextPrinters.h"
 
@@ -25,6 +29,14 @@ void BrassFrame(Engine::Object& panel) {
     auto& frame = Picture(panel, "frame", "UI/card", Fill(-3, -3, -3, -3), true);
     frame.SetColor(Theme::Brass);
     frame.Owner().SetSiblingIndex(0);
+}
+
+/// A round badge at the left of a plate or a pill; gives its icon.
+Engine::Image& Badge(Engine::Object& parent, const std::string& icon, float size, float left) {
+    auto& badge = Node(parent, "badge", At({0, 0.5f}, {size, size}, {left, 0}));
+    Picture(badge, "disc", "UI/circle", Fill());
+    float inset = size / 5;
+    return Picture(badge, "icon", icon, Fill(inset, inset, inset, inset));
 }
 
 TextStyle ChoiceText(glm::vec4 color) {
@@ -134,8 +146,15 @@ private:
             metadata = CustomChoiceHandlerMetadata();
             metadata.panel = BuildChoicePanel;
         } else if (type == typeid(Story::UIConfiguration)) {
-            static_cast<Story::UIConfiguration&>(configuration)
-                .customUI.push_back({"FinishMenu", BuildFinishMenu});
+            // Drawn in this order: the finish screen covers the rest.
+            static_cast<Story::UIConfiguration&>(configuration).customUI = {
+                {"ChapterTitle", BuildChapterTitle},
+                {"Plate", BuildPlate},
+                {"Phone", BuildPhone},
+                {"StatsNotification", BuildStatNotification},
+                {"ItemView", BuildItemView},
+                {"Image", BuildImageView},
+                {"FinishMenu", BuildFinishMenu}};
         } else if (type == typeid(Story::CharactersConfiguration)) {
             auto& characters = static_cast<Story::CharactersConfiguration&>(configuration);
             ConfigureHeroine(characters.metadata["Maren"]);
@@ -156,7 +175,7 @@ std::shared_ptr<Story::ConfigurationProvider> StoryConfiguration() {
 Engine::Object& BuildPrinterPanel(Engine::Object& parent) {
     auto& panel = Node(parent, "DialoguePanel", Top(262, 1170, Theme::Margin));
     panel.Add<Engine::CanvasGroup>();
-    auto& printer = panel.Add<Story::RevealableTextPrinterPanel>();
+    auto& printer = panel.Add<CustomRevealableTextPrinterPanel>();
     // The lower part of the stage darkens behind the text and the choices under it.
     auto& shade = Picture(panel, "shade", "UI/scrim",
                           {{0, 0}, {1, 0}, {0.5f, 0}, {0, -300}, {2 * Theme::Margin, 1060}}, true);
@@ -174,6 +193,16 @@ Engine::Object& BuildPrinterPanel(Engine::Object& parent) {
                             Fill(68, 62, 56, 24));
     // The choices of a set begin just below the panel.
     Node(panel, "PrinterAnchor", At({0.5f, 1}, {1000, 0}, {0, 30})).Add<PrinterAnchor>();
+    auto& clock = Node(panel, "clockUI", At({1, 0}, {112, 112}, {-34, -56}));
+    Picture(clock, "dial", "UI/clock_dial", Fill());
+    auto& clockUI = clock.Add<ClockUI>();
+    clockUI.arrow = &Picture(clock, "arrow", "UI/clock_hand", Fill());
+    clock.SetActive(false);
+    printer.clockUI = &clockUI;
+    // While a locked paid choice is offered the Stars show where the overlay keeps its corner free.
+    auto& stars = BuildStarsCounter(panel, At({1, 0}, {340, 110}, {0, 55 - 1170}));
+    stars.Owner().SetActive(false);
+    printer.StarsCounter = &stars;
     return panel;
 }
 
@@ -233,6 +262,129 @@ Engine::Object& BuildFinishMenu(Engine::Object& parent) {
     menu.adButton = &advert;
     menu.continueButton = &PrimaryButtonLocalized(
         screen, "continueButton", At({0.5f, 0}, {800, 132}, {0, 1748}), "finishMenu_continue");
+    return screen;
+}
+
+Engine::Object& BuildChapterTitle(Engine::Object& parent) {
+    auto& screen = Node(parent, "ChapterTitle", Fill());
+    auto& view = screen.Add<ChapterViewUI>();
+    view.SetFadeTime(0.6f);
+    auto& band = Node(screen, "band", Top(330, 250));
+    // A shade that darkens towards the title's line from both sides.
+    Picture(band, "shadeTop", "UI/scrim", {{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, true)
+        .SetPreserveAspect(false);
+    auto& lower =
+        Picture(band, "shadeBottom", "UI/scrim", {{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, true);
+    lower.SetPreserveAspect(false);
+    lower.Owner().Transform().SetRotation(180);
+    Picture(band, "top", "UI/divider", At({0.5f, 0}, {620, 44}, {0, 34}));
+    view.text =
+        &Text(band, "text",
+              TextStyle{Theme::TitleFont, Theme::TitleSmall, Theme::Cream, Engine::Label::Horizontal::Center,
+                        Engine::Label::Vertical::Middle, true, 1.05f},
+              Fill(70, 84, 70, 84));
+    view.text->SetVerticalGradient(Engine::Label::Gradient{Theme::Cream, Theme::GoldLight});
+    auto& bottom = Picture(band, "bottom", "UI/divider", At({0.5f, 1}, {620, 44}, {0, -34}));
+    bottom.Owner().Transform().SetRotation(180);
+    return screen;
+}
+
+Engine::Object& BuildPlate(Engine::Object& parent) {
+    auto& screen = Node(parent, "Plate", Fill());
+    auto& view = screen.Add<PlateUI>();
+    auto& assets = Engine::Assets::Current();
+    view.exclamationIcon = assets.LoadSpriteNow("UI/exclamation");
+    view.relationshipsIcon = assets.LoadSpriteNow("UI/heart");
+    auto& plate = Node(screen, "plate", At({0.5f, 0}, {960, 170}, {0, 880}));
+    Picture(plate, "back", "UI/plate", Fill(), true);
+    view.icon = &Badge(plate, "UI/exclamation", 112, 28);
+    view.icon->SetColor(Theme::GoldLight);
+    view.text =
+        &Text(plate, "text", TextStyle{Theme::StoryFont, 40, Theme::Cream, Engine::Label::Horizontal::Left},
+              Fill(168, 18, 40, 18));
+    return screen;
+}
+
+Engine::Object& BuildPhone(Engine::Object& parent) {
+    auto& screen = Node(parent, "Phone", Fill());
+    auto& view = screen.Add<PhoneUI>();
+    auto& assets = Engine::Assets::Current();
+    view.phoneGoblin = assets.LoadSpriteNow("Phone/phone_goblin");
+    view.dialogueGoblin = assets.LoadSpriteNow("Phone/dialogue_goblin");
+    view.authorGoblin = assets.LoadSpriteNow("Phone/author_goblin");
+    view.phoneDragon = assets.LoadSpriteNow("Phone/phone_dragon");
+    view.dialogueDragon = assets.LoadSpriteNow("Phone/dialogue_dragon");
+    view.authorDragon = assets.LoadSpriteNow("Phone/author_dragon");
+    // Above the printer, so that a tap on the text still reads on.
+    auto& body = Node(screen, "body", At({0.5f, 0}, {680, 1080}, {0, 84}));
+    view.phone = &Picture(body, "phone", "Phone/phone_goblin", Fill());
+    view.author = &Picture(body, "author", "Phone/author_goblin", At({0, 0}, {132, 132}, {74, 80}));
+    view.authorName =
+        &Text(body, "authorName", TextStyle{Theme::UiFont, 38, Theme::Cream, Engine::Label::Horizontal::Left},
+              At({0, 0}, {380, 132}, {226, 80}));
+    auto& dialogue = Node(body, "dialogue", At({0, 0}, {540, 380}, {76, 270}));
+    view.dialogue = &dialogue.Add<Engine::Image>();
+    view.dialogue->SetSprite(view.dialogueGoblin);
+    view.dialogue->SetType(Engine::Image::Type::Sliced);
+    view.dialogue->SetRaycastTarget(false);
+    view.dialogueText = &Text(dialogue, "dialogueText",
+                              TextStyle{Theme::StoryFont, 40, Theme::Cream, Engine::Label::Horizontal::Left,
+                                        Engine::Label::Vertical::Top},
+                              Fill(40, 34, 40, 64));
+    return screen;
+}
+
+Engine::Object& BuildStatNotification(Engine::Object& parent) {
+    auto& screen = Node(parent, "StatsNotification", Fill());
+    auto& view = screen.Add<StatNotificationUI>();
+    view.statsInfo = {{Stats::Tactics, "UI/stat_tactics"},
+                      {Stats::Intuition, "UI/stat_intuition"},
+                      {Stats::HonorOfTheSeelie, "UI/stat_seelie"},
+                      {Stats::HonorOfTheUnseelie, "UI/stat_unseelie"},
+                      {Stats::RespectOfTheCourts, "UI/stat_respect"},
+                      {Stats::None, "UI/exclamation"}};
+    auto& pill = Node(screen, "pill", At({0.5f, 0}, {760, 120}, {0, 190}));
+    Picture(pill, "back", "UI/counter", Fill(), true);
+    view.icon = &Badge(pill, "UI/stat_tactics", 96, 12);
+    view.text = &Text(pill, "text",
+                      TextStyle{Theme::BoldFont, 44, Theme::Mint, Engine::Label::Horizontal::Left,
+                                Engine::Label::Vertical::Middle, false},
+                      Fill(130, 8, 36, 8));
+    return screen;
+}
+
+Engine::Object& BuildItemView(Engine::Object& parent) {
+    auto& screen = Node(parent, "ItemView", Fill());
+    auto& view = screen.Add<ItemViewUI>();
+    Block(screen, "scrim", Theme::Scrim, Fill()); // the story below waits for the item
+    // Above the printer, whose line tells of the item.
+    auto& card = Node(screen, "card", At({0.5f, 0}, {900, 940}, {0, 190}));
+    Picture(card, "back", "UI/panel", Fill(), true);
+    BrassFrame(card);
+    Picture(card, "glow", "UI/sparkle", At({0.5f, 0}, {540, 540}, {0, 60}))
+        .SetColor(Theme::Hex(0xFFBE5C, 0.35f));
+    view.view = &Picture(card, "view", "", At({0.5f, 0}, {440, 440}, {0, 110}));
+    view.caption = &Text(card, "caption", TextStyle{Theme::TitleFont, Theme::Heading + 6, Theme::GoldLight},
+                         Top(110, 580, 60));
+    Picture(card, "divider", "UI/divider", At({0.5f, 0}, {520, 40}, {0, 690}));
+    view.leftButton = &IconButton(card, "leftButton", "UI/arrow_left",
+                                  At({0, 0}, {Theme::TouchTarget, Theme::TouchTarget}, {30, 270}));
+    view.rightButton = &IconButton(card, "rightButton", "UI/arrow_right",
+                                   At({1, 0}, {Theme::TouchTarget, Theme::TouchTarget}, {-30, 270}));
+    view.accept = &PrimaryButton(card, "accept", At({0.5f, 1}, {640, 132}, {0, -56}), "");
+    view.acceptText = view.accept->Owner().FindChild("caption")->Get<Engine::Label>();
+    return screen;
+}
+
+Engine::Object& BuildImageView(Engine::Object& parent) {
+    auto& screen = Node(parent, "Image", Fill());
+    auto& view = screen.Add<ImageViewUI>();
+    Block(screen, "scrim", Theme::Scrim, Fill());
+    auto& frame = Node(screen, "frame", At({0.5f, 0}, {1000, 1400}, {0, 240}));
+    frame.Add<ScaleToScreen>();
+    view.view = &Picture(frame, "view", "", Fill());
+    view.closeButton = &IconButton(screen, "closeButton", "UI/close",
+                                   At({1, 0}, {Theme::TouchTarget, Theme::TouchTarget}, {-40, 90}));
     return screen;
 }
 

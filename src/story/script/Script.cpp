@@ -93,15 +93,15 @@ std::unique_ptr<Command> Script::CreateCommand(int lineIndex) const {
     return command;
 }
 
-std::vector<std::string> Script::LocalizableTexts() const {
-    std::vector<std::string> texts;
+std::vector<Script::LocalizableLine> Script::LocalizableTexts() const {
+    std::vector<LocalizableLine> texts;
     for (auto& line : lines) {
         if (line.kind == ScriptLine::Kind::Text) {
-            texts.push_back(line.text);
+            texts.push_back({line.lineNumber, line.text});
         } else if (line.kind == ScriptLine::Kind::Command) {
             for (auto& written : line.parameters) {
                 auto* parameter = line.command->prototype->FindParameter(written.name);
-                if (dynamic_cast<LocalizableTextParameter*>(parameter)) texts.push_back(written.text);
+                if (dynamic_cast<LocalizableTextParameter*>(parameter)) texts.push_back({line.lineNumber, written.text});
             }
         }
     }

@@ -61,8 +61,13 @@ public:
     /// A fresh command for a command or text line, its parameters given as written.
     std::unique_ptr<Command> CreateCommand(int lineIndex) const;
 
+    /// An English text that the script shows, and the line it is on.
+    struct LocalizableLine {
+        int lineNumber;
+        std::string text;
+    };
     /// Every English text that the script shows (text lines and localisable parameters).
-    std::vector<std::string> LocalizableTexts() const;
+    std::vector<LocalizableLine> LocalizableTexts() const;
 
     /// A jump to a label of another script, checked when the scripts are loaded together.
     struct ExternalTarget {

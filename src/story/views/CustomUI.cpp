@@ -144,7 +144,7 @@ bool UIManager::TryToggleBack() {
 void UIManager::ResetService() {
     std::erase_if(views, [](const Entry& entry) { return !entry.view; });
     for (auto* view : GetManagedUIs())
-        view->ApplyVisibility(false);
+        view->ResetState();
     SetUIVisibleWithToggle(true, true);
 }
 

@@ -44,6 +44,9 @@ public:
     void Show();
     void Hide();
 
+    /// What a reset of the engine does to the view: hides it. A view that keeps content of its own
+    /// forgets it too.
+    virtual void ResetState() { ApplyVisibility(false); }
     /// Hidden whenever a game state is loaded, whatever it saved.
     virtual bool HideOnLoad() const { return false; }
     /// Whether its visibility goes into the game state.

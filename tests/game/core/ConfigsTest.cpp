@@ -77,6 +77,9 @@ TEST(Configs, AFaultNamesTheFileAndTheField) {
         EXPECT_NE(message.find("config/Test.json: " + c.message), std::string::npos)
             << c.to << " gave: " << message;
     }
-    EXPECT_NE(ErrorOf([] { ReadText<WalletConfig>("{not json"); }).find("config/Test.json: not valid JSON"),
-              std::string::npos);
+    // A number too large for any type is no valid JSON either.
+    for (const char* broken : {"{not json", "{\"timeToAddTicketSec\": 8e88888888}"})
+        EXPECT_NE(ErrorOf([&] { ReadText<WalletConfig>(broken); }).find("config/Test.json: not valid JSON"),
+                  std::string::npos)
+            << broken;
 }

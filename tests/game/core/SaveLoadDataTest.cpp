@@ -1,6 +1,8 @@
 #include "game/core/SaveLoadData.h"
 #include "game/GameRun.h"
 #include "game/core/SaveKeys.h"
+#include "game/novel/StoryVariables.h"
+#include "game/wardrobe/WardrobeData.h"
 
 #include "engine/storage/SaveFiles.h"
 
@@ -73,6 +75,31 @@ TEST_F(SaveStore, AnUnreadableFileIsNeverSavedOverButReadFromItsLastGoodCopy) {
         if (entry.path().filename().string().find(FileOf("Stats").filename().string() + ".damaged") == 0)
             ++aside;
     EXPECT_EQ(aside, 1);
+}
+
+TEST_F(SaveStore, ACountOutOfRangeIsUnreadableAndItsLastGoodCopyIsRead) {
+    Testing::LogLines errors(Engine::LogLevel::Error);
+    auto& store = Open();
+    store.Save("Stars", 35);
+    // Only a file written by something else than the game holds such a count.
+    store.Save("Stars", 1e34);
+    EXPECT_EQ(store.Load<int>("Stars", 20), 35);
+    store.Save("Tickets", 4294967296u);
+    EXPECT_EQ(store.Load<int>("Tickets", 3), 3);
+    // The same for a whole number inside a record.
+    store.Save("Stats",
+               nlohmann::json::array({{{"key", "Tactics"},
+                                       {"baseValue", 1},
+                                       {"statType", 1},
+                                       {"modifiers",
+                                        {{{"value", -1e34},
+                                          {"source", ""},
+                                          {"storyData", {{"story", 0}, {"book", 0}, {"chapter", 0}}}}}}}}));
+    EXPECT_TRUE(store.Load<std::vector<Stat>>("Stats", {}).empty());
+    store.Save("Wardrobe", nlohmann::json{{"dressing", {{"Hairstyle", 3e9}}}});
+    EXPECT_FALSE(store.Load<Wardrobe::WardrobeData>("Wardrobe", {}).dressing.has_value());
+    ASSERT_FALSE(errors.Lines().empty());
+    EXPECT_NE(errors.Lines().front().find("\"Stars\""), std::string::npos);
 }
 
 TEST_F(SaveStore, TheOfflineStampIsStoredOnlyAtTheFirstSaveOfARun) {

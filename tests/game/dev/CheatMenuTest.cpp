@@ -9,11 +9,14 @@
 #include "game/economy/Stars.h"
 #include "game/economy/Tickets.h"
 #include "game/economy/Wallet.h"
+#include "game/novel/CharactersIntroductor.h"
 #include "game/novel/EngineServices.h"
 #include "game/novel/NovelController.h"
 #include "game/novel/StoryConfig.h"
 #include "game/novel/StoryController.h"
 #include "game/novel/StoryVariables.h"
+#include "game/wardrobe/WardrobeController.h"
+#include "game/wardrobe/WardrobeData.h"
 
 #include "engine/host/Application.h"
 #include "story/services/Services.h"
@@ -35,7 +38,7 @@ struct Cheats : ::testing::Test {
     Testing::GameDrive game{Testing::RoadChapters(), CheatsBuild};
 
     void SetUp() override {
-        game.Launch();
+        game.LaunchToLobby();
         game.Run("tap CheatMenu/showButton");
     }
     void Action(const std::string& label) {
@@ -54,7 +57,7 @@ struct Cheats : ::testing::Test {
 
 TEST(CheatsOff, AReleaseBuildHasNoMenuAndThreeFingersOpenNothing) {
     Testing::GameDrive game;
-    game.Launch();
+    game.LaunchToLobby();
     EXPECT_EQ(Engine::World::Current().FindFirst<CheatMenu>(true), nullptr);
     game.Run("touches 3");
     game.Run("expect-no CheatMenu/showButton");
@@ -129,6 +132,11 @@ TEST_F(Cheats, TheFullResetLeavesANewPlayersProgressInMemoryAndOnDisk) {
     RelationshipsController::Instance()->AddModifier("Tom_love", 2, data);
     MascotsController::Instance()->AddModifier("fox_mascot", 1, data);
     Progress(0).SetPassedChaptersCount(3);
+    CharactersIntroductor::Instance()->Add("Tom");
+    auto& wardrobe = *Wardrobe::WardrobeController::Instance();
+    wardrobe.PurchasedItems().push_back("outfit_3");
+    wardrobe.Data()->Save(Wardrobe::DressingData(1, 2, 3, 1), wardrobe.PurchasedItems(),
+                          wardrobe.UnlockedItems());
     auto& wallet = *Wallet::Instance();
     wallet.Stars().SetCount(99);
     game.Run("tap CheatMenu/showButton");
@@ -149,6 +157,13 @@ TEST_F(Cheats, TheFullResetLeavesANewPlayersProgressInMemoryAndOnDisk) {
     EXPECT_EQ(RelationshipsController::Instance()->GetTotalValue("Tom_love"), 0);
     EXPECT_EQ(MascotsController::Instance()->GetTotalValue("fox_mascot"), 0);
     EXPECT_EQ(Progress(0).PassedChaptersCount(), 1);
+    EXPECT_TRUE(CharactersIntroductor::Instance()->Characters().empty());
+    auto setUp = Wardrobe::WardrobeController::Instance()->Initialize();
+    game.Frames(2);
+    ASSERT_TRUE(setUp.IsCompleted());
+    auto& again = *Wardrobe::WardrobeController::Instance();
+    EXPECT_EQ(again.Data()->LastDressing(), Wardrobe::DressingData());
+    EXPECT_TRUE(again.PurchasedItems().empty());
 }
 
 TEST_F(Cheats, TheLogShowsTheLinesLoggedAndCloses) {

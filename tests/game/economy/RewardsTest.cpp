@@ -22,6 +22,8 @@ constexpr const char* Advert = "CurrenciesPanel/StartsIndicator";
 struct Rewards : ::testing::Test {
     Testing::GameDrive game{{}, {{"WalletConfig", {{"timeToResetStarsAds", 100}, {"adStarsReward", 5}}}}};
 
+    Rewards() { game.KeepDailyReward(); }
+
     nlohmann::json Start() {
         auto state = game.Launch();
         game.Run("wait 3");

@@ -40,10 +40,11 @@ struct TicketsRun : Phones {
 
 TEST_F(TicketsRun, TicketsComeBackWhileTheGameRunsUpToTheThreshold) {
     auto phone = MakePhone("phone");
+    // The interval starts with the wallet, a loading step or two before the lobby is up.
     EXPECT_EQ(phone.Launch()["tickets"], 2);
-    phone.Do("wait 59");
+    phone.Do("wait 57");
     EXPECT_EQ(Count(phone), 2);
-    phone.Do("wait 2");
+    phone.Do("wait 4");
     EXPECT_EQ(Count(phone), 3);
     phone.Do("wait 120");
     auto state = phone.State();

@@ -15,6 +15,8 @@
 #include "game/novel/StoryConfig.h"
 #include "game/novel/StoryController.h"
 #include "game/novel/StoryVariables.h"
+#include "game/wardrobe/WardrobeController.h"
+#include "game/wardrobe/WardrobeData.h"
 
 #include "story/services/StoryEngine.h"
 
@@ -33,7 +35,7 @@ struct Restart : ::testing::Test {
         : game(Testing::RoadChapters(), overrides) {}
     Testing::GameDrive game;
 
-    void SetUp() override { game.Launch(); }
+    void SetUp() override { game.LaunchToLobby(); }
     /// The story page of the first story, then the restart tab.
     void OpenList() {
         game.Run("tap StoryPreviewUI/card/playButton");
@@ -96,9 +98,14 @@ TEST_F(InternalRestart, AnyOtherBuildOffersEveryChapterTheLanguageHasUnderItsOwn
     EXPECT_EQ(Rows(), (std::vector<int>{1, 2, 3}));
 }
 
-TEST_F(Restart, ARestartRollsTheStoryBackAndStartsTheChapterForATicket) {
+TEST_F(Restart, ARestartRollsTheStatsAndTheLookBackAndStartsTheChapterForATicket) {
     LeaveAChapter();
     PlayedUpTo(2);
+    auto& wardrobe = *Wardrobe::WardrobeController::Instance();
+    auto& record = *wardrobe.Data();
+    record.Save(Wardrobe::DressingData(1, 1, 2, 0), {}, {});
+    wardrobe.SaveStoryDressing(StoryData(0, 0, 0));
+    record.Save(Wardrobe::DressingData(2, 3, 4, 1), {}, {});
     int tickets = Wallet::Instance()->Tickets().Count();
     OpenList();
     game.Run("tap chapter2/restartButton");
@@ -107,6 +114,7 @@ TEST_F(Restart, ARestartRollsTheStoryBackAndStartsTheChapterForATicket) {
     EXPECT_EQ(Tactics(), 1) << "only the chapters from the restarted one on are taken back";
     EXPECT_FALSE(Slots().SaveSlotExists(NovelController::SlotName(0)));
     EXPECT_EQ(Bell().PassedChaptersCount(), 2);
+    EXPECT_EQ(record.LastDressing(), Wardrobe::DressingData(1, 1, 2, 0)) << "the look after chapter 1";
     game.Await("The tide is out.");
     EXPECT_EQ(game.State()["state"], "StoryPlaying");
     EXPECT_EQ(Wallet::Instance()->Tickets().Count(), tickets - 1);

@@ -47,7 +47,12 @@ struct Chapter : ::testing::Test {
     explicit Chapter(Testing::Scripts scripts = Testing::RoadChapters()) : game(scripts) {}
     GameDrive game;
 
-    void SetUp() override { game.Launch(); }
+    void SetUp() override {
+        game.Launch();
+        game.CloseDailyReward();
+        // The counts below start from the wallet's first Stars, without the day's reward.
+        Wallet::Instance()->Stars().SetCount(20);
+    }
     /// From the lobby: the card, then the page's Play.
     void Play(const std::string& firstText) {
         game.Run("tap StoryPreviewUI/card/playButton");
@@ -87,6 +92,7 @@ TEST_F(Chapter, ANewChapterCostsATicketAndLeavingItResumesForFreeInANewRun) {
     EXPECT_TRUE(HasSlot());
 
     game.Relaunch();
+    game.CloseDailyReward();
     Play("The bell falls silent.");
     EXPECT_EQ(TicketCount(), 2) << "resuming costs nothing";
     EXPECT_FALSE(game.Shows("Evening."));
@@ -343,6 +349,7 @@ struct Pick : Chapter {
         game.Frames(20);
         GoHome();
         game.Relaunch();
+        game.CloseDailyReward();
         game.Run("tap StoryPreviewUI/card/playButton");
         game.Run("tap StoryMenu/play");
     }

@@ -22,7 +22,7 @@ struct SettingsScreen : ::testing::Test {
     Testing::GameDrive game;
     SettingsUI* settings = nullptr;
 
-    void SetUp() override { game.Launch(); }
+    void SetUp() override { game.LaunchToLobby(); }
     void Open() {
         game.Run("tap Navigation/tabs/settings");
         settings = Engine::World::Current().FindFirst<SettingsUI>();
@@ -99,7 +99,7 @@ TEST_F(SettingsScreen, ALanguageTabSwitchesTheGameAndEveryScreenFollows) {
     game.Run("tap Navigation/tabs/settings");
     game.Run("tap SettingsUI/panel/languageNavigationPanel/russian");
     EXPECT_EQ(Settings::CurrentLanguage(), Settings::Language::Russian);
-    game.Relaunch();
+    game.RelaunchToLobby();
     Open();
     EXPECT_EQ(settings->languageNavigationPanel->Selected()->Language(), Settings::Language::Russian);
 }
@@ -148,6 +148,9 @@ TEST(SettingsWithoutCloud, TheScreenWorksWithNoIdToShow) {
     game.Run("fault cloud-dependencies on");
     game.Launch();
     game.Run("tap NotificationMenu/accept"); // the notice that the cloud did not start
+    game.Run("wait 3");
+    if (game.Try("expect DailyRewardUI/receiveButton").value("ok", false))
+        game.Run("tap DailyRewardUI/receiveButton");
     game.Run("tap Navigation/tabs/settings");
     auto* settings = Engine::World::Current().FindFirst<SettingsUI>();
     ASSERT_NE(settings, nullptr);

@@ -21,13 +21,7 @@ struct Shop : ::testing::Test {
 
     void SetUp() override {
         game.Launch();
-        CloseDailyReward();
-    }
-    /// Past the loading screen, which stays for the store's start, and the day's popup.
-    void CloseDailyReward() {
-        game.Run("wait 3");
-        if (game.Try("expect DailyRewardUI/receiveButton").value("ok", false))
-            game.Run("tap DailyRewardUI/receiveButton");
+        game.CloseDailyReward();
     }
     void OpenShop() {
         game.Run("tap Navigation/shop");
@@ -81,6 +75,22 @@ TEST_F(Shop, ShowsItsSegmentsWithOneBestDealEachAndPricesWithTheirSymbol) {
     EXPECT_EQ(Engine::World::Current().FindFirst<Banners>()->Views().size(), 2u);
 }
 
+TEST_F(Shop, EachPlusOpensTheShopAndTheCountersShowOnlyInTheirModes) {
+    for (auto* plus : {"CurrenciesPanel/stars/plus", "CurrenciesPanel/tickets/plus"}) {
+        game.Run("tap Navigation/main");
+        game.Run(std::string("tap ") + plus);
+        game.Run("wait 0.5");
+        game.Run("expect ShopUI/starsSegment");
+    }
+    game.Run("tap Navigation/settings");
+    game.Run("expect-no CurrenciesPanel/stars");
+    game.Run("tap Navigation/shop");
+    game.Run("expect CurrenciesPanel/stars");
+    game.Run("tap Navigation/main");
+    game.Run("expect CurrenciesPanel/stars");
+    game.Run("expect-no ShopUI/starsSegment");
+}
+
 TEST_F(Shop, BuyingStarsTicketsAndABundlePaysEachAndACancelPaysNothing) {
     OpenShop();
     int stars = Stars(), tickets = Tickets();
@@ -122,7 +132,7 @@ TEST_F(Shop, TheOneTimeOfferCountsAsBoughtOnlyOncePaidAndItsBannerThenBuysNoMore
 
     // The next run leaves it out: one banner, the post, and one dot.
     game.Relaunch();
-    CloseDailyReward();
+    game.CloseDailyReward();
     OpenShop();
     auto* banners = Engine::World::Current().FindFirst<Banners>();
     EXPECT_EQ(banners->Views().size(), 1u);

@@ -3,7 +3,7 @@
 
 #include "game/GameDrive.h"
 
-#include "game/core/SaveLoadData.h"
+#include "game/novel/CharactersIntroductor.h"
 #include "game/startup/GameLifeCycle.h"
 #include "game/startup/VersionMigrator.h"
 
@@ -32,15 +32,13 @@ struct Migration : ::testing::Test {
     }
     static Engine::Preferences& Preferences() { return Engine::Application::Current().GetPreferences(); }
     static std::string Version() { return Preferences().GetString(VersionMigrator::CurrentVersionKey); }
-    static Characters Introduced() {
-        return SaveLoadData::Instance()->Load("IntroducedCharacters", Characters{});
-    }
+    static Characters Introduced() { return CharactersIntroductor::Instance()->Characters(); }
     /// Launches on the old store; the first run only makes the device and its cloud record.
     void LaunchOn(const std::string& version, int passedChapters, bool purchased) {
-        game.Launch();
+        game.LaunchToLobby();
         game.Run("quit");
         OldStore(version, passedChapters, purchased);
-        game.Launch();
+        game.LaunchToLobby();
         game.Run("wait 2");
     }
 };
@@ -56,10 +54,10 @@ struct Releases : Migration, ::testing::WithParamInterface<MigratedRelease> {};
 } // namespace
 
 TEST_F(Migration, AFreshInstallIsStampedAndNothingElseChanges) {
-    game.Launch();
+    game.LaunchToLobby();
     EXPECT_EQ(Version(), "0.6.2");
     EXPECT_NE(GameLifeCycle::Instance()->GetVersionMigrator(), nullptr);
-    EXPECT_FALSE(SaveLoadData::Instance()->Exists("IntroducedCharacters"));
+    EXPECT_TRUE(Introduced().empty());
     EXPECT_FALSE(game.State()["profile"].contains("IsProfitablePurchased"));
 }
 
@@ -72,7 +70,7 @@ TEST_P(Releases, EachKnownReleaseIsMigratedOnce) {
     EXPECT_EQ(game.State()["profile"]["IsProfitablePurchased"], true);
 
     // A later launch finds the current version and leaves the introductions alone.
-    SaveLoadData::Instance()->Save("IntroducedCharacters", Characters{});
+    CharactersIntroductor::Instance()->ResetAll();
     game.Relaunch();
     EXPECT_EQ(Introduced(), Characters{});
 }
@@ -104,25 +102,25 @@ TEST_F(Migration, APurchaseNotMadeOnThisDeviceLeavesTheCloudsFlagTrue) {
     LaunchOn("0.6", 1, true);
     game.Run("quit");
     OldStore("0.6", 1, false);
-    game.Launch();
+    game.LaunchToLobby();
     game.Run("wait 2");
     EXPECT_EQ(Version(), "0.6.2");
     EXPECT_EQ(game.State()["profile"]["IsProfitablePurchased"], true);
 }
 
 TEST_F(Migration, WithoutTheCloudTheLocalStepsRunAndTheNextLaunchMigratesAgain) {
-    game.Launch();
+    game.LaunchToLobby();
     game.Run("quit");
     OldStore("0.6", 2, true);
     game.Run("fault cloud-dependencies on");
-    game.Launch();
+    game.LaunchToLobby();
     EXPECT_EQ(Version(), "0.6");
     EXPECT_EQ(Preferences().GetInt("LanguageJustChanged", -1), 0);
     EXPECT_EQ(Introduced(), (Characters{"Hunter", "Tom", "Terry"}));
 
     game.Run("quit");
     game.Run("fault cloud-dependencies off");
-    game.Launch();
+    game.LaunchToLobby();
     game.Run("wait 2");
     EXPECT_EQ(Version(), "0.6.2");
     EXPECT_EQ(game.State()["profile"]["IsProfitablePurchased"], true);

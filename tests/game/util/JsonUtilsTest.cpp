@@ -39,3 +39,22 @@ TEST(JsonUtils, WritesAMemberThatReadsBackAsValidJson) {
     AppendQuotes(sb, false);
     EXPECT_EQ(sb, "x\"");
 }
+
+TEST(JsonUtils, ReadsAWholeNumberOnlyWhenItFitsInAnInt) {
+    using nlohmann::json;
+    const std::pair<const char*, int> fitting[] = {
+        {"7", 7},
+        {"-3", -3},
+        {"2.7", 2},
+        {"-2.7", -2},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+    };
+    for (auto [text, value] : fitting)
+        EXPECT_EQ(ReadInt(json::parse(text)), value) << text;
+    for (const char* text :
+         {"2147483648", "-2147483649", "2147483648.0", "1e34", "-1e34", "9999909999999999999999999"})
+        EXPECT_THROW(ReadInt(json::parse(text)), json::out_of_range) << text;
+    for (const char* text : {"\"7\"", "null", "[7]"})
+        EXPECT_THROW(ReadInt(json::parse(text)), json::type_error) << text;
+}

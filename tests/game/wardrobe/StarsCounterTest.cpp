@@ -24,10 +24,9 @@ struct Counter : ::testing::Test {
 
     void SetUp() override {
         game.Launch();
+        game.CloseDailyReward();
         lobby = LobbyUI::Instance();
-        store = &lobby->Owner().AddChild("storeMenu");
-        store->SetActive(false);
-        lobby->storeMenu = store;
+        store = lobby->storeMenu.Get();
     }
     /// A counter on `parent`, in the top left corner.
     Wardrobe::StarsCounter& Place(Engine::Object& parent) {

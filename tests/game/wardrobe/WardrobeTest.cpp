@@ -3,6 +3,7 @@
 
 #include "game/GameDrive.h"
 
+#include "game/core/Configs.h"
 #include "game/core/Localization.h"
 #include "game/core/SaveLoadData.h"
 #include "game/economy/Stars.h"
@@ -55,11 +56,8 @@ struct WardrobeRun : ::testing::Test {
     void SetUp() override { Launch(); }
     void Launch() {
         game.Launch();
-        // The store screen is the shop's; an empty menu stands in for it.
-        auto* lobby = LobbyUI::Instance();
-        store = &lobby->Owner().AddChild("storeMenu");
-        store->SetActive(false);
-        lobby->storeMenu = store;
+        game.CloseDailyReward();
+        store = LobbyUI::Instance()->storeMenu.Get();
     }
     void Relaunch(const char* how = "quit") {
         game.Run(how);
@@ -352,4 +350,62 @@ TEST_F(WardrobeRun, IntroductionsAreStoredAsTheyGrow) {
     CharactersIntroductor::Instance()->ResetAll();
     Relaunch();
     EXPECT_TRUE(CharactersIntroductor::Instance()->Characters().empty());
+}
+
+TEST_F(WardrobeRun, EveryChaptersViewNamesItemsOfItsGroupAndOffersOneForFree) {
+    auto& items = Configs::Instance()->wardrobeConfig;
+    int views = 0;
+    for (auto& story : StoryController::Instance()->Config().Stories())
+        for (auto& book : story.Books())
+            for (auto& chapter : book.chapters)
+                for (auto& view : chapter.wardrobeViews) {
+                    ++views;
+                    auto group = items.Group(view.ExclusiveLayers().mode);
+                    bool free = false;
+                    for (auto& id : view.ExclusiveLayers().layers) {
+                        auto key = ItemKey(view.ExclusiveLayers().mode, id);
+                        auto found = std::find_if(group.begin(), group.end(),
+                                                  [&](auto& item) { return item.key == key; });
+                        ASSERT_NE(found, group.end()) << view.Id() << " names " << key;
+                        free |= found->price == 0;
+                    }
+                    EXPECT_TRUE(free) << view.Id();
+                }
+    EXPECT_GT(views, 0);
+}
+
+TEST_F(WardrobeRun, TheRestartListRollsTheLookBackToTheChapterBeforeAndTheStoryShowsIt) {
+    game.Run("tap StoryPreviewUI/card/playButton");
+    auto& data = *Controller().Data();
+    data.Save(DressingData(1, 0, 2, 0), Controller().PurchasedItems(), Controller().UnlockedItems());
+    Controller().SaveStoryDressing(StoryData(0, 0, 0));
+    data.Save(DressingData(2, 2, 3, 1), Controller().PurchasedItems(), Controller().UnlockedItems());
+    StoryController::Instance()->CurrentStory().SetPassedChaptersCount(2);
+    game.Run("tap Navigation/tabs/main");
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap Navigation/tabs/restart");
+    game.Frames(1);
+    game.Run("tap chapter2/restartButton");
+    game.Run("tap SubmissionMenu/panel/accept");
+    EXPECT_EQ(data.LastDressing(), DressingData(1, 0, 2, 0));
+    game.Await("The tide is out.");
+    game.Frames(30);
+    EXPECT_TRUE(Heroine().IsLayerShown("person/race_1"));
+    EXPECT_TRUE(Heroine().IsLayerShown("look/outfit_2"));
+}
+
+TEST_F(WardrobeRun, TheOverlaysWardrobeButtonOpensTheWholeWardrobeOverTheStory) {
+    Play("Good evening.");
+    game.Run("tap StoryOverlay/eyeButton");
+    game.Run("tap StoryOverlay/panel/wardrobeButton");
+    game.Frames(30);
+    EXPECT_EQ(game.State()["state"], "WardrobeFromStory");
+    EXPECT_TRUE(Controller().navigationPanel->Owner().ActiveSelf()) << "every group, with its tabs";
+    game.Run("tap BottomPanel/tabs/row/Hairstyle");
+    game.Run("tap BottomPanel/next");
+    game.Run("tap BottomPanel/applyButton");
+    game.Frames(30);
+    EXPECT_EQ(game.State()["state"], "StoryPlaying");
+    EXPECT_TRUE(Heroine().IsLayerShown("hair/hairstyle_1"));
+    EXPECT_TRUE(game.Shows("Good evening."));
 }

@@ -11,6 +11,7 @@
 #include "game/novel/StoryConfig.h"
 #include "game/novel/StoryController.h"
 #include "game/novel/choices/CustomChoiceHandlerPanel.h"
+#include "game/novel/commands/StoryCommands.h"
 
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
@@ -134,6 +135,7 @@ Engine::Task<> CustomAddChoice::ExecuteAsync(Engine::CancellationToken asyncToke
 
 void RegisterNovelCommands() {
     Story::RegisterCommand<CustomAddChoice>("choice");
+    RegisterStoryCommands();
     Story::ActorImplementations::Register<CustomChoiceHandler>(CustomChoiceHandler::Implementation);
 }
 
