@@ -43,19 +43,20 @@ TEST_F(RandomPlay, CountsLostBetweenRunsAreCaught) {
     auto options = Options(7, 0);
     options.language = "en";
     RandomPlayer player(options);
-    auto paid =
-        player.Play({"launch", "wait 3", "tap StoryPreviewUI/card/playButton", "tap StoryMenu/play", "wait 3",
-                     "advance", "wait 1", "advance", "wait 1", "advance",
-                     "until \"Toast the Unseelie prince\"", "tap \"Toast the Unseelie prince\"", "quit"});
+    auto paid = player.Play({"launch", "wait 3", "tap DailyRewardUI/panel/receiveButton", "wait 1",
+                             "tap StoryPreviewUI/card/playButton", "tap StoryMenu/play", "wait 3", "advance",
+                             "wait 1", "advance", "wait 1", "advance", "until \"Toast the Unseelie prince\"",
+                             "tap \"Toast the Unseelie prince\"", "quit"});
     ASSERT_TRUE(paid.passed) << paid.failure << "\n" << player.Script();
     ASSERT_EQ(paid.choicesPaid, 1) << player.Script();
 
-    // The device and its cloud forget everything, so the next run starts from the first counts.
+    // The device and its cloud forget everything, so the next run starts from the first counts:
+    // 20 Stars, where the day's 5 and the choice's 10 leave 15.
     for (auto& entry : std::filesystem::directory_iterator(options.data))
         std::filesystem::remove_all(entry.path());
     auto relaunched = player.Play({"launch", "wait 3"});
     EXPECT_FALSE(relaunched.passed);
-    EXPECT_NE(relaunched.failure.find("the run started with 20 Stars, but 10 were earned less spent"),
+    EXPECT_NE(relaunched.failure.find("the run started with 20 Stars, but 15 were earned less spent"),
               std::string::npos)
         << relaunched.failure;
 }

@@ -123,7 +123,7 @@ json Driver::Launch() {
     run.reset();
     lock = std::make_unique<Engine::DataFolderLock>(options.folders.data);
     run = std::make_unique<Engine::Application>(
-        host, Engine::Application::Options{options.folders.content, options.folders.data, faults, !options.draw});
+        host, Engine::Application::Options{options.folders.content, options.folders.data, faults, true});
     Assemble(*run, options.folders);
     events = json::array();
     if (auto& cloud = OnlineServices::Current().cloud)

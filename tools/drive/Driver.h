@@ -22,9 +22,6 @@ struct Options {
     std::string now;      ///< the simulated clock's start, ISO 8601 (empty: the real time)
     std::string language; ///< the device's language (empty: the system's)
     glm::ivec2 size{540, 960};
-    /// Whether every changed frame is drawn, as in a window; otherwise only the first frame and the
-    /// `shot`s are, so that an animation that never ends costs a run no drawing.
-    bool draw = false;
 };
 
 /// Plays the real game without a window, on a simulated clock, one command at a time.

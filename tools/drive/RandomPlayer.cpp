@@ -36,7 +36,6 @@ Options DriverOptions(const RandomPlayerOptions& options) {
     driver.folders = ResolveFolders(options.data, options.content, std::nullopt);
     driver.now = options.now;
     driver.language = LanguageOf(options);
-    driver.draw = options.draw;
     return driver;
 }
 

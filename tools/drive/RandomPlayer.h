@@ -24,8 +24,6 @@ struct RandomPlayerOptions {
     std::string now = "2026-03-01T10:00:00Z";
     /// The device's language; empty: English for even seeds, Russian for odd ones.
     std::string language;
-    /// Whether the frames are drawn: slower, and the drawing code is played too.
-    bool draw = true;
     /// Where each command goes as it is issued, so that a crash leaves its script behind; or null.
     std::ostream* transcript = nullptr;
     /// Where each step and a line of its state go as they happen, for a person following it; or null.

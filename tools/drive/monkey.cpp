@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / fmt::format("verelta-monkey-{}", getpid());
     std::filesystem::path failures = ".";
     std::string language;
-    bool trace = false, draw = false;
+    bool trace = false;
     std::optional<std::filesystem::path> replay;
     cli.add_option("--seed", seed, "The first seed");
     cli.add_option("--seeds", seeds, "How many seeds, one after another from the first")
@@ -30,7 +30,6 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"en", "ru"}));
     cli.add_option("--replay", replay,
                    "Play a script a failure printed, with the same checks, in place of random steps");
-    cli.add_flag("--draw", draw, "Draw every changed frame, as a window would (several times slower)");
     cli.add_flag("--trace", trace, "Print each step and a line of its state to standard error");
     Verelta::AddFolderOptions(cli, content, cloud);
     if (auto exit = Verelta::ParseCommandLine(cli, argc, argv)) return *exit;
@@ -57,7 +56,6 @@ int main(int argc, char** argv) {
             options.steps = steps;
             options.language = language;
             options.transcript = &transcript;
-            options.draw = draw;
             if (trace) options.trace = &std::cerr;
             Verelta::Drive::RandomPlayer player(options);
             std::vector<std::string> commands;

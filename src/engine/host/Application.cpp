@@ -122,8 +122,7 @@ void Application::Frame() {
     scheduler->BeginFrame(elapsed + suspended, suspended);
     suspended = 0;
     if (audio) audio->Update();
-    // A simulated device decodes its pictures in no time, so that a run can be played again.
-    assets->Poll(host.SimulatedClock());
+    assets->Poll();
     web->Poll();
     for (auto& poll : pollers)
         World::Guard("A poller", poll);
