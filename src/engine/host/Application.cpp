@@ -122,7 +122,7 @@ void Application::Frame() {
     scheduler->BeginFrame(elapsed + suspended, suspended);
     suspended = 0;
     if (audio) audio->Update();
-    assets->Poll();
+    assets->Poll(host.SimulatedClock());
     web->Poll();
     for (auto& poll : pollers)
         World::Guard("A poller", poll);
