@@ -3,7 +3,9 @@
 #include "game/core/Localization.h"
 
 #include "engine/scene/Object.h"
+#include "engine/ui/Carousel.h"
 #include "engine/ui/Layouts.h"
+#include "engine/ui/ScrollView.h"
 
 namespace Verelta::Widgets {
 
@@ -68,6 +70,17 @@ Engine::Image& TouchArea(Engine::Object& object) {
     auto& face = object.Add<Engine::Image>();
     face.SetAlpha(0);
     return face;
+}
+
+Engine::Object& SwipedPages(Engine::Object& parent, std::string name, const Place& place, float pageWidth) {
+    auto& view = Node(parent, std::move(name), place);
+    TouchArea(view);
+    auto& previews = Node(view, "previews", Fill());
+    auto& scroll = view.Add<Engine::ScrollView>();
+    scroll.content = &previews;
+    scroll.vertical = false;
+    view.Add<Engine::Carousel>().pageWidth = pageWidth;
+    return view;
 }
 
 Engine::Object& TwoColumns(Engine::Object& parent, std::string name, const Place& place, glm::vec2 cellSize,

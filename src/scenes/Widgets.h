@@ -72,6 +72,9 @@ Engine::Image& Picture(Engine::Object& parent, std::string name, const std::stri
 Engine::Image& Backdrop(Engine::Object& parent, std::string name, const std::string& key);
 /// A transparent face that takes a finger, for controls drawn by their children.
 Engine::Image& TouchArea(Engine::Object& object);
+/// A row of pages that a finger swipes and that snaps to one page: the view that takes the finger,
+/// with the pages going into its child "previews".
+Engine::Object& SwipedPages(Engine::Object& parent, std::string name, const Place& place, float pageWidth);
 /// A plain rectangle of a colour (a scrim, a touch blocker).
 Engine::Image& Block(Engine::Object& parent, std::string name, glm::vec4 color, const Place& place);
 Engine::Label& Text(Engine::Object& parent, std::string name, const TextStyle& style, const Place& place,

@@ -3,28 +3,16 @@
 // and resumed for free in a new run, finished, the advert watched and the next chapter found on
 // the story's page.
 
-#include "game/Phone.h"
-#include "game/TestChapters.h"
+#include "Journey.h"
 
 #include <gtest/gtest.h>
 
 using nlohmann::json;
-using Verelta::Testing::Phone;
+using Verelta::Testing::Shows;
 
 namespace {
 
-bool Shows(const json& state, const std::string& text) {
-    for (auto& each : state["texts"])
-        if (each.get<std::string>().find(text) != std::string::npos) return true;
-    return false;
-}
-
-struct Road {
-    Engine::Testing::TempFolder root;
-    Phone phone{root.Path() / "data", root.Path() / "cloud.sqlite",
-                Verelta::Testing::ContentWith(root.Path() / "content", json::object(),
-                                              Verelta::Testing::RoadChapters())};
-
+struct Road : Verelta::Testing::OnTestChapters {
     /// Taps the story's text until it shows `text`.
     void ReadTo(const std::string& text) {
         for (int i = 0; i < 20; ++i) {

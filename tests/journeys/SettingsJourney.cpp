@@ -2,28 +2,16 @@
 // sound switched off, the language switched with every screen following, an account linked, and a
 // finished chapter played again.
 
-#include "game/Phone.h"
-#include "game/TestChapters.h"
+#include "Journey.h"
 
 #include <gtest/gtest.h>
 
 using nlohmann::json;
-using Verelta::Testing::Phone;
+using Verelta::Testing::Shows;
 
 namespace {
 
-bool Shows(const json& state, const std::string& text) {
-    for (auto& each : state["texts"])
-        if (each.get<std::string>().find(text) != std::string::npos) return true;
-    return false;
-}
-
-struct Player {
-    Engine::Testing::TempFolder root;
-    Phone phone{root.Path() / "data", root.Path() / "cloud.sqlite",
-                Verelta::Testing::ContentWith(root.Path() / "content", json::object(),
-                                              Verelta::Testing::RoadChapters())};
-
+struct Player : Verelta::Testing::OnTestChapters {
     void Launch() {
         phone.Launch();
         phone.Do("wait 3");

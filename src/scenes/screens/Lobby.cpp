@@ -65,14 +65,8 @@ Engine::Object& BuildMainMenu(Engine::Object& parent, CarouselPreview*& carousel
     title.SetVerticalGradient(Engine::Label::Gradient{Theme::GoldLight, Theme::GoldDeep});
     Picture(menu, "divider", "UI/divider", Top(30, 288, 300), true);
 
-    auto& view = Node(menu, "CarouselPreview", Top(1110, 310));
-    TouchArea(view);
-    auto& previews = Node(view, "previews", Fill());
-    auto& scroll = view.Add<Engine::ScrollView>();
-    scroll.content = &previews;
-    scroll.vertical = false;
-    auto& snap = view.Add<Engine::Carousel>();
-    snap.pageWidth = 856;
+    auto& view = SwipedPages(menu, "CarouselPreview", Top(1110, 310), 856);
+    auto& previews = *view.FindChild("previews");
     carousel = &view.Add<CarouselPreview>();
     carousel->previewParent = &previews;
     carousel->storyPreviewPrefab = BuildStoryCard;

@@ -101,14 +101,9 @@ Engine::Object& BuildBanner(Engine::Object& parent) {
 }
 
 Banners& BuildBanners(Engine::Object& menu) {
-    auto& view = Node(menu, "Banners", Top(390, 240));
-    TouchArea(view);
-    auto& previews = Node(view, "previews", Fill());
-    auto& scroll = view.Add<Engine::ScrollView>();
-    scroll.content = &previews;
-    scroll.vertical = false;
-    auto& snap = view.Add<Engine::Carousel>();
-    snap.pageWidth = 910;
+    auto& view = SwipedPages(menu, "Banners", Top(390, 240), 910);
+    auto& previews = *view.FindChild("previews");
+    auto& snap = *view.Get<Engine::Carousel>();
     auto& banners = view.Add<Banners>();
     banners.previewParent = &previews;
     banners.bannerPrefab = BuildBanner;
