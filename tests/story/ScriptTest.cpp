@@ -131,7 +131,8 @@ TEST(Script, TheGamesScriptsReadWithTheirTranslations) {
         auto translations =
             ScriptTranslations::Parse(name + ".ru.tsv", ReadFile(folder / (name + ".ru.tsv")));
         for (auto& text : script->LocalizableTexts())
-            EXPECT_NE(translations.Find(text.text), nullptr) << name << ":" << text.lineNumber << ": " << text.text;
+            EXPECT_NE(translations.Find(text.text), nullptr)
+                << name << ":" << text.lineNumber << ": " << text.text;
     }
 }
 

@@ -101,7 +101,8 @@ std::vector<Script::LocalizableLine> Script::LocalizableTexts() const {
         } else if (line.kind == ScriptLine::Kind::Command) {
             for (auto& written : line.parameters) {
                 auto* parameter = line.command->prototype->FindParameter(written.name);
-                if (dynamic_cast<LocalizableTextParameter*>(parameter)) texts.push_back({line.lineNumber, written.text});
+                if (dynamic_cast<LocalizableTextParameter*>(parameter))
+                    texts.push_back({line.lineNumber, written.text});
             }
         }
     }
