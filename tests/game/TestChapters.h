@@ -107,3 +107,41 @@ You climb down.
 }
 
 } // namespace Verelta::Testing
+
+namespace Verelta::Testing {
+
+/// Chapter 1: a choice that adds to Tactics (2 or 1), then its outfits view (c1_outfits: the free
+/// coat and the 20-Star dress), then the finish. Chapter 2 adds 3 to Tactics, opens the whole
+/// wardrobe, then the finish.
+inline Scripts DressingRoadChapters() {
+    return {{"Story0", R"(@background Bar
+@character Maren pos:0.5
+Maren: Good evening.
+@choice "Say nothing and watch" id:c1_pocket goto:.quiet
+@choice "Walk out" id:c1_knock goto:.out
+@stop
+== quiet
+@SetStat Tactics value:2
+Nothing happens.
+@Goto .dress
+== out
+@SetStat Tactics value:1
+The door swings shut.
+== dress
+@OpenWardrobe c1_outfits
+Maren: Dressed for the night.
+@showUI FinishMenu
+@stop
+)"},
+            {"Story1", R"(@background Harbour
+@character Maren pos:0.5
+Maren: The tide is out.
+@SetStat Tactics value:3
+@OpenWardrobe
+Maren: Ready for the sea.
+@showUI FinishMenu
+@stop
+)"}};
+}
+
+} // namespace Verelta::Testing
