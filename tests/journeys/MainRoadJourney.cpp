@@ -8,20 +8,12 @@
 #include <gtest/gtest.h>
 
 using nlohmann::json;
+using Verelta::Testing::ReadTo;
 using Verelta::Testing::Shows;
 
 namespace {
 
 struct Road : Verelta::Testing::OnTestChapters {
-    /// Taps the story's text until it shows `text`.
-    void ReadTo(const std::string& text) {
-        for (int i = 0; i < 20; ++i) {
-            if (phone.driver.Execute("expect \"" + text + "\"").value("ok", false)) return;
-            phone.Do("advance");
-            phone.Do("wait 0.5");
-        }
-        ADD_FAILURE() << "never showed: " << text;
-    }
     void OpenAndPlay() {
         phone.Do("tap StoryPreviewUI/card/playButton");
         phone.Do("tap StoryMenu/play");
@@ -41,9 +33,9 @@ TEST(MainRoad, ANewPlayerReadsAChapterToItsFinishAndFindsTheNext) {
     phone.Do("until \"Evening.\"");
     EXPECT_EQ(phone.State()["tickets"], 2) << "a new chapter costs one Ticket";
 
-    road.ReadTo("Toast the Unseelie prince");
+    ReadTo(phone, "Toast the Unseelie prince");
     phone.Do("tap \"Toast the Unseelie prince\"");
-    road.ReadTo("Sit at the prince's table");
+    ReadTo(phone, "Sit at the prince's table");
     EXPECT_EQ(phone.State()["stars"], 10) << "the paid choice cost its Stars";
 
     phone.Do("tap \"Sit at the prince's table\"");
@@ -66,7 +58,7 @@ TEST(MainRoad, ANewPlayerReadsAChapterToItsFinishAndFindsTheNext) {
     EXPECT_EQ(state["stars"], 10);
 
     phone.Do("tap \"Walk out\"");
-    road.ReadTo("Chapter complete");
+    ReadTo(phone, "Chapter complete");
     phone.Do("tap FinishMenu/adButton");
     phone.Do("wait 7");
     EXPECT_EQ(phone.State()["stars"], 15) << "the finish screen's advert pays once";

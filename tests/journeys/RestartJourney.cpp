@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using nlohmann::json;
+using Verelta::Testing::ReadTo;
 using Verelta::Testing::Shows;
 
 namespace {
@@ -17,14 +18,6 @@ struct Restarter {
                                   Verelta::Testing::ContentWith(root.Path() / "content", json::object(),
                                                                 Verelta::Testing::DressingRoadChapters())};
 
-    void ReadTo(const std::string& text) {
-        for (int i = 0; i < 20; ++i) {
-            if (phone.driver.Execute("expect \"" + text + "\"").value("ok", false)) return;
-            phone.Do("advance");
-            phone.Do("wait 0.5");
-        }
-        ADD_FAILURE() << "never showed: " << text;
-    }
     void ReadToWardrobe() {
         for (int i = 0; i < 10 && phone.State()["state"] != "WardrobeFromStory"; ++i) {
             phone.Do("advance");
@@ -33,7 +26,7 @@ struct Restarter {
         ASSERT_EQ(phone.State()["state"], "WardrobeFromStory");
     }
     void Finish() {
-        ReadTo("Chapter complete");
+        ReadTo(phone, "Chapter complete");
         phone.Do("tap FinishMenu/continueButton");
         phone.Do("wait 0.5");
     }
@@ -54,14 +47,14 @@ TEST(RestartJourney, ARestartedChapterTakesBackItsStatAndLookAndCostsATicket) {
     phone.Do("tap StoryPreviewUI/card/playButton");
     phone.Do("tap StoryMenu/play");
     phone.Do("until \"Good evening.\"");
-    player.ReadTo("Say nothing and watch");
+    ReadTo(phone, "Say nothing and watch");
     phone.Do("tap \"Say nothing and watch\"");
     player.ReadToWardrobe();
     phone.Do("tap BottomPanel/next");
     phone.Do("tap BottomPanel/purchaseButton");
     phone.Do("tap BottomPanel/applyButton");
     phone.Do("wait 1");
-    player.ReadTo("Dressed for the night.");
+    ReadTo(phone, "Dressed for the night.");
     EXPECT_EQ(phone.State()["stars"], 0) << "the dress was bought";
     EXPECT_EQ(player.Looks(), json({"2", "0", "0", "1", "0"}));
     player.Finish();
@@ -73,7 +66,7 @@ TEST(RestartJourney, ARestartedChapterTakesBackItsStatAndLookAndCostsATicket) {
     phone.Do("tap BottomPanel/next");
     phone.Do("tap BottomPanel/applyButton");
     phone.Do("wait 1");
-    player.ReadTo("Ready for the sea.");
+    ReadTo(phone, "Ready for the sea.");
     EXPECT_EQ(player.Looks(), json({"5", "0", "1", "1", "0"}));
     player.Finish();
     int tickets = phone.State()["tickets"];
@@ -91,5 +84,7 @@ TEST(RestartJourney, ARestartedChapterTakesBackItsStatAndLookAndCostsATicket) {
 
     phone.Do("quit");
     phone.Launch();
+    phone.Do("tap StoryPreviewUI/card/playButton");
+    phone.Do("wait 0.5");
     EXPECT_EQ(player.Looks(), json({"2", "0", "0", "1", "0"})) << "the rollback is stored";
 }

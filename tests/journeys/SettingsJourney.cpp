@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using nlohmann::json;
+using Verelta::Testing::ReadTo;
 using Verelta::Testing::Shows;
 
 namespace {
@@ -17,14 +18,6 @@ struct Player : Verelta::Testing::OnTestChapters {
         phone.Do("wait 3");
         if (phone.driver.Execute("expect DailyRewardUI/receiveButton").value("ok", false))
             phone.Do("tap DailyRewardUI/receiveButton");
-    }
-    void ReadTo(const std::string& text) {
-        for (int i = 0; i < 20; ++i) {
-            if (phone.driver.Execute("expect \"" + text + "\"").value("ok", false)) return;
-            phone.Do("advance");
-            phone.Do("wait 0.5");
-        }
-        ADD_FAILURE() << "never showed: " << text;
     }
 };
 
@@ -69,11 +62,11 @@ TEST(SettingsJourney, AFinishedChapterIsPlayedAgainFromTheRestartList) {
     phone.Do("tap StoryPreviewUI/card/playButton");
     phone.Do("tap StoryMenu/play");
     phone.Do("until \"Evening.\"");
-    player.ReadTo("Say nothing and watch");
+    ReadTo(phone, "Say nothing and watch");
     phone.Do("tap \"Say nothing and watch\"");
-    player.ReadTo("Walk out");
+    ReadTo(phone, "Walk out");
     phone.Do("tap \"Walk out\"");
-    player.ReadTo("Chapter complete");
+    ReadTo(phone, "Chapter complete");
     phone.Do("tap FinishMenu/continueButton");
     phone.Do("wait 0.5");
     EXPECT_TRUE(Shows(phone.State(), "Chapter 2 / 3 (Book 1)"));
