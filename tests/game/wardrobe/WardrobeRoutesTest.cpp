@@ -155,6 +155,7 @@ struct Route {
     const char* name;
     void (*walk)(Routes&);
     End end;
+    friend void PrintTo(const Route& route, std::ostream* out) { *out << route.name; }
 };
 
 struct OpenAndClose : Routes, ::testing::WithParamInterface<Route> {};
@@ -233,6 +234,7 @@ struct PlusPress {
     void (*reach)(Routes&);
     const char* stateAtPress;
     const char* plus;
+    friend void PrintTo(const PlusPress& press, std::ostream* out) { *out << press.name; }
 };
 
 struct Plus : Routes, ::testing::WithParamInterface<PlusPress> {};
