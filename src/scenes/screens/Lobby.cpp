@@ -95,8 +95,8 @@ Engine::Label& StatMedallion(Engine::Object& row, int index) {
     badge.SetColor(StatColors[index]);
     auto& total =
         Text(cell, "total", TextStyle{Theme::BoldFont, 34, Theme::Night}, At({0.5f, 0}, {60, 60}, {52, 62}));
-    // Narrower than the cell, so that two long names never run into each other.
-    auto& name = LocalizedText(cell, "name", TextStyle{Theme::UiFont, 22, Theme::Muted}, Top(80, 126, 12),
+    // Narrower than the distance between cells, so that two long names never run into each other.
+    auto& name = LocalizedText(cell, "name", TextStyle{Theme::UiFont, 20, Theme::Muted}, Top(80, 126, 16),
                                "stat_" + std::string(Utilities::EnumName(stat)));
     name.SetVerticalAlignment(Engine::Label::Vertical::Top);
     return total;
