@@ -6,6 +6,7 @@
 #include "engine/ui/Carousel.h"
 #include "engine/ui/Layouts.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Toggle.h"
 
 namespace Verelta::Widgets {
 
@@ -92,6 +93,15 @@ Engine::Object& TwoColumns(Engine::Object& parent, std::string name, const Place
     grid.columnCount = 2;
     grid.childAlignment = {0.5f, 0};
     return object;
+}
+
+Engine::Object& PageDots(Engine::Object& parent, std::string name, const Place& place) {
+    auto& dots = Node(parent, std::move(name), place);
+    dots.Add<Engine::ToggleGroup>();
+    auto& row = dots.Add<Engine::HorizontalLayoutGroup>();
+    row.spacing = 14;
+    row.childAlignment = {0.5f, 0.5f};
+    return dots;
 }
 
 Engine::Image& Block(Engine::Object& parent, std::string name, glm::vec4 color, const Place& place) {

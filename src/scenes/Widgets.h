@@ -75,6 +75,8 @@ Engine::Image& TouchArea(Engine::Object& object);
 /// A row of pages that a finger swipes and that snaps to one page: the view that takes the finger,
 /// with the pages going into its child "previews".
 Engine::Object& SwipedPages(Engine::Object& parent, std::string name, const Place& place, float pageWidth);
+/// The row of dots under swiped pages, one toggle a page; the pages' pagination goes on it.
+Engine::Object& PageDots(Engine::Object& parent, std::string name, const Place& place);
 /// A plain rectangle of a colour (a scrim, a touch blocker).
 Engine::Image& Block(Engine::Object& parent, std::string name, glm::vec4 color, const Place& place);
 Engine::Label& Text(Engine::Object& parent, std::string name, const TextStyle& style, const Place& place,

@@ -71,11 +71,7 @@ Engine::Object& BuildMainMenu(Engine::Object& parent, CarouselPreview*& carousel
     carousel->previewParent = &previews;
     carousel->storyPreviewPrefab = BuildStoryCard;
 
-    auto& dots = Node(menu, "dots", Top(40, 1444, 300));
-    dots.Add<Engine::ToggleGroup>();
-    auto& row = dots.Add<Engine::HorizontalLayoutGroup>();
-    row.spacing = 14;
-    row.childAlignment = {0.5f, 0.5f};
+    auto& dots = PageDots(menu, "dots", Top(40, 1444, 300));
     auto& pagination = dots.Add<PanginationStory>();
     pagination.dot = BuildDot;
     pagination.dotsRoot = &dots;

@@ -108,11 +108,7 @@ Banners& BuildBanners(Engine::Object& menu) {
     banners.previewParent = &previews;
     banners.bannerPrefab = BuildBanner;
     banners.scrollSnap = &snap;
-    auto& dots = Node(menu, "bannerDots", Top(30, 640, 300));
-    dots.Add<Engine::ToggleGroup>();
-    auto& row = dots.Add<Engine::HorizontalLayoutGroup>();
-    row.spacing = 14;
-    row.childAlignment = {0.5f, 0.5f};
+    auto& dots = PageDots(menu, "bannerDots", Top(30, 640, 300));
     auto& pagination = dots.Add<PanginationBanner>();
     pagination.dot = BuildDot;
     pagination.dotsRoot = &dots;
