@@ -119,6 +119,13 @@ void NovelController::OnApplicationFocus(bool focused) {
     SaveSync();
 }
 
+// The window may have lost its focus long before and still have been played on, as taps reach an
+// unfocused window: leaving the app or closing the window keeps the line reached, whatever the focus
+// did last.
+void NovelController::OnApplicationPause(bool paused) {
+    if (paused) SaveSync();
+}
+
 void NovelController::SaveSync() {
     auto state = GameLifeCycle::Instance()->State();
     if (state != GameLifeCycle::GameState::StoryPlaying &&

@@ -83,6 +83,7 @@ private:
     void OnEnable() override;
     void OnDisable() override { languageChanged.Disconnect(); }
     void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool paused) override;
 
     Engine::Task<StoryLoadingResult> LoadFromSlot(StoryData data, std::string slot);
     void OnLanguageChanged();

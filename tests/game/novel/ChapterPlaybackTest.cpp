@@ -98,6 +98,31 @@ TEST_F(Chapter, ANewChapterCostsATicketAndLeavingItResumesForFreeInANewRun) {
     EXPECT_FALSE(game.Shows("Evening."));
 }
 
+// Taps reach a window without its focus, so a chapter may go on after the focus loss wrote its
+// slot: leaving the app or closing the window then keeps the line reached since.
+struct LeavingAfterAFocusLoss : Chapter, ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(LeavingAfterAFocusLoss, KeepsTheLineReachedSince) {
+    Play("Evening.");
+    int tickets = TicketCount();
+    game.Run("blur");
+    ReadTo("The bell falls silent.");
+    for (auto& command : GetParam())
+        game.Run(command);
+    game.Launch();
+    game.CloseDailyReward();
+    Play("The bell falls silent.");
+    EXPECT_EQ(TicketCount(), tickets) << "resuming costs nothing";
+    EXPECT_FALSE(game.Shows("Evening."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapter, LeavingAfterAFocusLoss,
+                         ::testing::Values(std::vector<std::string>{"quit"},
+                                           std::vector<std::string>{"pause", "kill"}),
+                         [](const auto& info) {
+                             return info.param.front() == "quit" ? "Quit" : "PauseThenKill";
+                         });
+
 TEST_F(Chapter, WithoutATicketTheNoticeShowsAndNothingChanges) {
     Wallet::Instance()->Tickets().SetCount(0);
     StatsController::Instance()->AddModifier(Stats::Tactics, 2, StoryData(0, 0, 0));
