@@ -204,10 +204,10 @@ json RandomPlayer::Command(const std::string& line) {
         for (auto& control : state["controls"])
             controls.push_back(control.value("label", "").empty() ? control["path"] : control["label"]);
         *options.trace << fmt::format(
-            "{} {} -> {} {} {}* {}T line {} controls {} events {} errors {}\n", step, line,
+            "{} {} -> {} {} {}* {}T story {} line {} controls {} events {} errors {}\n", step, line,
             answer.value("ok", false) ? "ok" : answer.value("error", ""), state["state"].dump(),
-            state["stars"].dump(), state["tickets"].dump(), state["line"].dump(), controls.dump(),
-            state["events"].dump(), state["errors"].dump());
+            state["stars"].dump(), state["tickets"].dump(), state["story"].dump(), state["line"].dump(),
+            controls.dump(), state["events"].dump(), state["errors"].dump());
     }
     Observe(state);
     return answer;
@@ -572,10 +572,17 @@ RandomPlayerResult RandomPlayer::Play() {
 RandomPlayerResult RandomPlayer::Play(const std::vector<std::string>& commands) {
     return Checked([&] {
         for (auto& line : commands) {
+            // A script's lines carry the step as a comment after padding; the checks read the bare
+            // command, as the random steps issue it.
             auto words = SplitCommand(line.substr(0, line.find('#')));
             if (words.empty() || words[0] == "state") continue;
-            ++step;
-            Command(line.substr(0, line.find('#')));
+            std::string command;
+            for (auto& word : words)
+                command += (command.empty() ? "" : " ") + word;
+            // Numbered as the seed numbered it, so that the checks that count steps judge alike.
+            auto mark = line.find("# step ");
+            step = mark == std::string::npos ? step + 1 : std::stoi(line.substr(mark + 7));
+            Command(command);
         }
     });
 }
