@@ -161,6 +161,7 @@ json RandomPlayer::Command(const std::string& line) {
     lastCommand = line;
     auto answer = driver.Execute(line);
     if (line == "state") return answer;
+    lastOk = answer.value("ok", false);
     if (line == "launch" && answer.value("ok", false)) {
         ++result.launches;
         paused = blurred = false;
@@ -178,8 +179,6 @@ json RandomPlayer::Command(const std::string& line) {
             if (control.value("path", "") == words[1]) tappedLabel = control.value("label", "");
     }
     if (words.size() == 2 && words[0] == "clock" && answer.value("ok", false)) jumped += std::stod(words[1]);
-    if (words.size() == 2 && words[0] == "latency" && answer.value("ok", false))
-        latency = std::stod(words[1]);
     // Linking an account may merge another record's counts into the wallet.
     if (words.size() >= 2 && words[1].find("AccountSheet/") != std::string::npos) mergeUntil = step + 60;
     if (words.size() == 3 && words[0] == "fault" && answer.value("ok", false)) {
@@ -396,25 +395,23 @@ void RandomPlayer::CheckResume(const json& state) {
 
 void RandomPlayer::CheckPurchases(const json& state) {
     auto changes = ChangesOf(state);
-    bool buy = lastCommand.find("BillingSheet/") != std::string::npos && lastCommand.ends_with("/buy");
-    if (buy && !faultsOn.contains("billing")) {
+    // The store takes the payment at the tap, and keeps it owed from then on, even across a kill;
+    // without the network or with the billing failing, it declines it at once.
+    bool buy =
+        lastOk && lastCommand.find("BillingSheet/") != std::string::npos && lastCommand.ends_with("/buy");
+    if (buy && !faultsOn.contains("billing") && !faultsOn.contains("network")) {
         purchasePending = 0;
-        purchaseAt = RunSeconds(state);
         ++result.purchases;
     }
     if (!purchasePending) return;
-    // A purchase is confirmed when the store has had the time to answer; a run that ends sooner
-    // never learnt its outcome.
-    if (!running && RunSeconds(state) < purchaseAt + latency + 1) {
-        purchasePending.reset();
-        return;
-    }
     if (changes.starsEarned || changes.ticketsEarned) {
         purchasePending.reset();
         return;
     }
-    if (running && ++*purchasePending > 40)
-        Fail("a purchase was confirmed 40 steps ago and has paid nothing");
+    // An owed purchase is paid while the wallet is up: it is not judged while the run is down, paused
+    // or still starting, however long that lasts.
+    if (running && !paused && !state["stars"].is_null() && ++*purchasePending > 40)
+        Fail("a purchase was confirmed and has paid nothing in 40 steps of a running wallet");
 }
 
 void RandomPlayer::CheckNotStuck(const json& state) {

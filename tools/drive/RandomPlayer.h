@@ -117,14 +117,15 @@ private:
     RandomPlayerResult result;
     nlohmann::json last;
     std::string lastCommand;
+    /// Whether the driver carried out the last command.
+    bool lastOk = false;
     int step = 0;
 
     bool running = false, paused = false, blurred = false;
     std::set<std::string> faultsOn;
-    double latency = 0, jumped = 0;
+    double jumped = 0;
     /// Until this step an account merge may change the counts, so no change is judged a charge.
     int mergeUntil = -1;
-    double purchaseAt = 0;
     /// Whether the run went on without a usable cloud or with a failing disk at some time.
     bool runExempt = false;
     /// Whether the next run's loaded counts are to be compared with the ledger.
