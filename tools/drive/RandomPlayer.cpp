@@ -221,6 +221,7 @@ void RandomPlayer::Observe(const json& state) {
     result.errorsLogged += static_cast<int>(state["errors"].size());
 
     CheckLedger(state);
+    FollowRestart(state);
     CheckCharges(state);
     CheckSlots(state);
     CheckResume(state);
@@ -304,12 +305,39 @@ void RandomPlayer::CheckCharges(const json& state) {
         bool slotAfter = state["story"].is_object() && state["story"].value("slot", false);
         if (slotBefore && slotAfter)
             Fail(fmt::format("story {} was resumed from its slot and still took a Ticket", id));
+        if (restartConfirmed && restartStory == id) {
+            // A confirmed restart drops the slot and starts the chapter over, for a new Ticket.
+            restartConfirmed = false;
+            slots.erase(id);
+        }
         if (auto written = slots.find(id); written != slots.end())
             Fail(fmt::format(
                 "story {} took a Ticket for a new chapter, though its slot was written at step {}", id,
                 written->second.step));
         ++result.chaptersStarted;
     }
+}
+
+void RandomPlayer::FollowRestart(const json& state) {
+    if (!running) {
+        restartOffered = restartConfirmed = false;
+        return;
+    }
+    bool asking = false;
+    for (auto& control : state["controls"])
+        asking = asking || control.value("path", "") == "SubmissionMenu/panel/accept";
+    bool tapped = lastOk && (lastCommand.starts_with("tap ") || lastCommand.starts_with("double-tap "));
+    if (tapped && lastCommand.find("RestartMenu/") != std::string::npos &&
+        lastCommand.ends_with("/restartButton") && asking)
+        restartOffered = true;
+    else if (tapped && restartOffered && lastCommand.ends_with("SubmissionMenu/panel/accept")) {
+        restartConfirmed = true;
+        restartStory = StoryId(last);
+    }
+    if (!asking) restartOffered = false;
+    // The restart's charge comes with the tap or soon after; a chapter entered otherwise is judged as
+    // any other.
+    if (restartConfirmed && Live(state) && !ChangesOf(state).ticketsSpent) restartConfirmed = false;
 }
 
 void RandomPlayer::CheckSlots(const json& state) {

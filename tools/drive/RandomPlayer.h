@@ -87,6 +87,8 @@ private:
     void CheckCharges(const nlohmann::json& state);
     void CheckNotStuck(const nlohmann::json& state);
     void CheckSlots(const nlohmann::json& state);
+    /// Follows the restart menu: its row's button asks, and the dialog's accept confirms.
+    void FollowRestart(const nlohmann::json& state);
     void ToggleFault();
     void CheckResume(const nlohmann::json& state);
     void CheckPurchases(const nlohmann::json& state);
@@ -142,6 +144,10 @@ private:
     /// A paid choice once charged, by its story and caption: never charged again.
     std::set<std::string> paidChoices;
     std::string tappedLabel;
+    /// A chapter's restart was asked for and the dialog is up; it was accepted, and its Ticket is
+    /// still to come.
+    bool restartOffered = false, restartConfirmed = false;
+    int restartStory = -1;
     struct Slot {
         Moment moment;
         int step = 0;
