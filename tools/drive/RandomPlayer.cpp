@@ -230,8 +230,12 @@ void RandomPlayer::Observe(const json& state) {
 
     if (wasRunning && !running) {
         // The counts of a run that ends are found again at the next start, unless the run could not
-        // keep them.
-        compareAtLaunch = stars.has_value() && !runExempt;
+        // keep them. A run that never showed the wallet changed nothing: what the run before it left
+        // still decides, so that a start without a cloud is not taken for the ledger the next time.
+        if (runExempt)
+            compareAtLaunch = false;
+        else if (walletSeen)
+            compareAtLaunch = stars.has_value();
         paused = blurred = false;
         beforePause.reset();
     }
