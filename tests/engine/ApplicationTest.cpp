@@ -1,6 +1,9 @@
 #include "engine/host/Application.h"
 #include "support/Stage.h"
 
+#include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace Engine;
@@ -82,4 +85,29 @@ TEST(DataFolder, ASecondCopyIsRefused) {
     Testing::TempFolder folder;
     DataFolderLock first(folder.Path());
     EXPECT_THROW(DataFolderLock second(folder.Path()), Error);
+}
+
+namespace {
+std::atomic<int> ownHandlerCalls{0};
+}
+
+TEST(HostSignals, AProgramsOwnHandlerIsKeptAndWithoutOneTheSignalClosesTheWindow) {
+    auto previous = std::signal(SIGTERM, [](int) { ++ownHandlerCalls; });
+    {
+        Host host{HostOptions{"Verelta test", {270, 480}, true, true}};
+        std::raise(SIGTERM);
+        EXPECT_EQ(ownHandlerCalls, 1);
+        EXPECT_FALSE(Host::QuitSignalled());
+    }
+    std::signal(SIGTERM, SIG_DFL);
+    {
+        Host host{HostOptions{"Verelta test", {270, 480}, true, true}};
+        std::raise(SIGTERM);
+        EXPECT_TRUE(Host::QuitSignalled());
+        auto events = host.PollEvents();
+        EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                                [](const HostEvent& event) { return event.kind == HostEvent::Kind::Quit; }));
+    }
+    EXPECT_EQ(ownHandlerCalls, 1);
+    std::signal(SIGTERM, previous);
 }

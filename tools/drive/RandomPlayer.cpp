@@ -592,8 +592,14 @@ RandomPlayerResult RandomPlayer::Play() {
     if (options.transcript) *options.transcript << Heading() << std::flush;
     return Checked([this] {
         Command("launch");
-        for (step = 1; step <= options.steps; ++step)
+        for (step = 1; step <= options.steps; ++step) {
+            if (options.stopRequested && options.stopRequested()) {
+                result.stopped = true;
+                --step;
+                return;
+            }
             Step();
+        }
         step = options.steps;
     });
 }

@@ -28,11 +28,15 @@ struct RandomPlayerOptions {
     std::ostream* transcript = nullptr;
     /// Where each step and a line of its state go as they happen, for a person following it; or null.
     std::ostream* trace = nullptr;
+    /// Asked before each step: true ends the play there, neither passed nor failed. Null: never.
+    std::function<bool()> stopRequested;
 };
 
 /// What one seed's play found.
 struct RandomPlayerResult {
     bool passed = true;
+    /// Whether the play ended early because a stop was asked for.
+    bool stopped = false;
     /// The broken promise and the step that showed it.
     std::string failure;
     int steps = 0;

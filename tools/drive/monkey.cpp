@@ -3,10 +3,27 @@
 
 #include "engine/base/Log.h"
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <unistd.h>
+
+namespace {
+
+std::atomic<int> stopSignal{0};
+
+void OnStopSignal(int signal) { stopSignal = signal; }
+
+/// The monkey's own handlers, which each run's host keeps: the host's would turn the signal into a
+/// closed window, which the player would simply launch again.
+void HandleStopSignals() {
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"verelta-monkey: plays the real game at random through the driver and checks its promises"};
@@ -39,9 +56,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "verelta-monkey: each seed keeps its cloud in its own data folder\n");
         return 2;
     }
+    HandleStopSignals();
     try {
         Verelta::Drive::RandomPlayerResult total;
-        int failed = 0;
+        int failed = 0, played = 0;
         std::filesystem::create_directories(failures);
         for (std::uint64_t each = seed; each < seed + static_cast<std::uint64_t>(seeds); ++each) {
             auto data = work / fmt::format("seed-{}", each);
@@ -57,7 +75,7 @@ int main(int argc, char** argv) {
             options.language = language;
             options.transcript = &transcript;
             if (trace) options.trace = &std::cerr;
-            Verelta::Drive::RandomPlayer player(options);
+            options.stopRequested = [] { return stopSignal.load() != 0; };
             std::vector<std::string> commands;
             if (replay) {
                 std::ifstream file(*replay);
@@ -65,25 +83,43 @@ int main(int argc, char** argv) {
                 for (std::string line; std::getline(file, line);)
                     commands.push_back(line);
             }
-            auto result = replay ? player.Play(commands) : player.Play();
+            Verelta::Drive::RandomPlayerResult result;
+            std::string script;
+            {
+                // The player's run ends with it, and writes into the data folder as it goes.
+                Verelta::Drive::RandomPlayer player(options);
+                result = replay ? player.Play(commands) : player.Play();
+                script = player.Script();
+            }
             transcript.close();
+            std::filesystem::remove_all(data);
+            if (result.stopped || (stopSignal && result.passed)) {
+                std::filesystem::remove(scriptPath);
+                std::cout << fmt::format("seed {}: stopped at step {} by a signal", each, result.steps)
+                          << std::endl;
+                break;
+            }
             total.Add(result);
+            ++played;
             if (result.passed) {
                 std::filesystem::remove(scriptPath);
                 std::cout << fmt::format("seed {}: passed, {}", each, result.Figures()) << std::endl;
             } else {
                 ++failed;
-                std::ofstream(scriptPath) << player.Script();
+                std::ofstream(scriptPath) << script;
                 std::cout << fmt::format("seed {}: FAILED at {}\nits script, {}:\n{}", each, result.failure,
-                                         scriptPath.string(), player.Script())
+                                         scriptPath.string(), script)
                           << std::endl;
             }
-            std::filesystem::remove_all(data);
         }
         std::filesystem::remove_all(work);
-        std::cout << fmt::format("{} seeds, {} passed, {} failed; {}", seeds, seeds - failed, failed,
+        std::cout << fmt::format("{} seeds, {} passed, {} failed; {}", played, played - failed, failed,
                                  total.Figures())
                   << std::endl;
+        if (int signal = stopSignal.load()) {
+            std::cout << fmt::format("stopped by a signal after {} of {} seeds", played, seeds) << std::endl;
+            return 128 + signal;
+        }
         return failed ? 1 : 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "verelta-monkey: %s\n", error.what());

@@ -43,8 +43,13 @@ Host::Host(HostOptions hostOptions) : options(std::move(hostOptions)) {
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!options.offscreen && (driver == "offscreen" || driver == "dummy"))
         throw Error(fmt::format("No display: SDL found only its {} driver", driver));
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // A program that handles the signals itself keeps its own handlers.
+    for (int number : {SIGINT, SIGTERM}) {
+        struct sigaction current{};
+        if (sigaction(number, nullptr, &current) == 0 &&
+            (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN))
+            std::signal(number, OnSignal);
+    }
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
