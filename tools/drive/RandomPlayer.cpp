@@ -1,6 +1,7 @@
 #include "RandomPlayer.h"
 
 #include "app/Launch.h"
+#include "game/core/SharedTypes.h"
 
 #include "engine/base/DateTime.h"
 
@@ -385,6 +386,10 @@ void RandomPlayer::CheckSlots(const json& state) {
     if (Live(state))
         for (auto& [other, written] : slots)
             if (other != id) written.onlyThisStory = false;
+    // The wardrobe of the lobby dresses the heroine anew for every story's next scene.
+    if (state["state"] == "WardrobeFromMenu")
+        for (auto& [other, written] : slots)
+            written.lookChosen = true;
 }
 
 void RandomPlayer::CheckResume(const json& state) {
@@ -402,6 +407,11 @@ void RandomPlayer::CheckResume(const json& state) {
             ++result.lookChecks;
             auto now = MomentOf(state);
             auto then = written->second.moment;
+            if (written->second.lookChosen && now.variables.is_object() && then.variables.is_object())
+                for (auto& [mode, name] : EnumNames<WardrobeSelectionMode>::values) {
+                    now.variables.erase(std::string(name));
+                    then.variables.erase(std::string(name));
+                }
             if (now.line != then.line || now.story != then.story ||
                 (written->second.onlyThisStory && now.variables != then.variables))
                 Fail(fmt::format("story {} resumed at {}, but its slot was written at step {} at {}",

@@ -159,6 +159,8 @@ private:
         bool onlyThisStory = true;
         /// Whether the moment was seen: a slot written while the chapter was still loading was not.
         bool known = true;
+        /// Whether the lobby's wardrobe chose a look since, which the resume takes in place of the slot's.
+        bool lookChosen = false;
     };
     /// Story number to its slot as last written, while that is known; a slot lets a chapter be
     /// resumed for free.
