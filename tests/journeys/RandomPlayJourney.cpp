@@ -60,3 +60,44 @@ TEST_F(RandomPlay, CountsLostBetweenRunsAreCaught) {
               std::string::npos)
         << relaunched.failure;
 }
+
+TEST_F(RandomPlay, AConfirmedRestartTakesANewTicketThoughTheStoryHadASlot) {
+    auto options = Options(8, 0);
+    options.language = "en";
+    RandomPlayer player(options);
+    auto result = player.Play(
+        {"launch",
+         "wait 3",
+         "tap DailyRewardUI/panel/receiveButton",
+         "wait 1",
+         "tap StoryPreviewUI/card/playButton",
+         "tap StoryMenu/play",
+         "wait 3",
+         "advance",
+         "wait 1",
+         "advance",
+         "until \"The bell falls silent.\"",
+         "blur",
+         "focus",
+         "tap StoryOverlay/eyeButton",
+         "tap StoryOverlay/panel/homeButton",
+         "wait 1",
+         "tap LobbyUI/main/Navigation/tabs/restart",
+         "tap LobbyUI/main/RestartMenu/sheet/chapters/content/parentContent/chapter1/restartButton",
+         "wait 1",
+         "tap SubmissionMenu/panel/accept",
+         "wait 3"});
+    EXPECT_TRUE(result.passed) << result.failure << "\n" << player.Script();
+    EXPECT_EQ(result.chaptersStarted, 2) << player.Script();
+}
+
+TEST_F(RandomPlay, AStopAskedForEndsThePlayBetweenStepsNeitherPassedNorFailed) {
+    auto options = Options(4, 1000);
+    int asked = 0;
+    options.stopRequested = [&] { return ++asked > 5; };
+    RandomPlayer player(options);
+    auto result = player.Play();
+    EXPECT_TRUE(result.stopped);
+    EXPECT_TRUE(result.passed) << result.failure;
+    EXPECT_EQ(result.steps, 5);
+}
