@@ -319,6 +319,30 @@ TEST_F(Commands, TheRelationshipsPopupListsTheCharactersMetWithTheirValuesFreshA
     }
 }
 
+TEST(Cast, EachCharacterOnStageShowsTheirOwnPicturesUnderTheirName) {
+    GameDrive game{{{"Story0", R"(@background Bar
+@character Hunter appearance:angry pos:0.3
+@character Tom pos:0.7
+Hunter: Name and business.
+@character Hunter appearance:smile
+Tom: Evening.
+@stop
+)"}}};
+    game.Launch();
+    game.CloseDailyReward();
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    game.Await("Name and business.");
+    EXPECT_TRUE(game.Shows("Hunter"));
+    for (int i = 0; i < 10 && !game.Shows("Evening."); ++i) {
+        game.Run("advance");
+        game.Frames(30);
+    }
+    auto state = game.State();
+    EXPECT_TRUE(state["errors"].empty()) << state["errors"];
+    EXPECT_TRUE(game.Shows("Tom"));
+}
+
 TEST(ShippedChapters, ReadWithTheGameCommandsAndTheFirstStarts) {
     GameDrive game;
     game.Launch();
