@@ -156,8 +156,10 @@ TEST_F(Commands, TheCarouselStepsAroundAndItsAcceptGoesToTheItemShown) {
         EXPECT_TRUE(game.Shows(shown)) << shown;
     }
     game.Run("tap ItemView/accept");
-    game.Await("You take the feather.");
+    // The beat for the press, then the view's fade: the jump lands as the view has gone.
+    Seconds(0.1 + View<ItemViewUI>().FadeTime() + 0.1);
     EXPECT_FALSE(Visible("ItemView"));
+    EXPECT_TRUE(game.Shows("You take the feather.")) << "the story waits for the fade once";
     EXPECT_TRUE(View<ItemViewUI>().activeItems.Empty());
 }
 
