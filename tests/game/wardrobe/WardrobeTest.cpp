@@ -323,6 +323,17 @@ TEST_F(WardrobeRun, ARestartWithoutThePreviousSnapshotKeepsTheLook) {
               errors.Lines().end());
 }
 
+TEST_F(WardrobeRun, ARollbackToAnItemTheHeroineLacksIsLoggedAndWearsTheFirst) {
+    OpenFromLobby();
+    game.Run("tap Wardrobe/ui/closeButton");
+    Testing::LogLines errors(Engine::LogLevel::Error);
+    Controller().Data()->storyDressing[StoryData(0, 0, 0)] = DressingData(0, 0, 9, 0);
+    Controller().OnChapterRestart(StoryData(0, 0, 1));
+    EXPECT_EQ(Character().GetGroup(Mode::Outfit).OwnedId(), 0);
+    EXPECT_NE(std::find(errors.Lines().begin(), errors.Lines().end(), "У группы нет слоя с id 9"),
+              errors.Lines().end());
+}
+
 TEST_F(WardrobeRun, TheBottomPanelAlwaysReturnsToItsRestingHeight) {
     OpenFromLobby();
     auto& panel = *Controller().selector->bottomPanel;
