@@ -193,8 +193,17 @@ void CharacterModel::SaveDressed() {
                           accessories.LayerToSave());
     auto* controller = WardrobeController::Instance();
     Data().Save(dressing, controller->PurchasedItems(), controller->UnlockedItems());
-    for (auto* group : Groups())
+    for (auto* group : Groups()) {
+        // A previewed item that is not owned gives way to the kept one: she shows the look that was
+        // saved, and a group never draws two items at once.
+        bool previewed = group->LayerToSave() != group->EquippedId();
+        if (previewed) group->HideEquipped();
         group->Save();
+        if (previewed) {
+            group->ShowEquipped();
+            group->FollowEquipped();
+        }
+    }
 }
 
 void CharacterModel::OnLayersUpdated() {

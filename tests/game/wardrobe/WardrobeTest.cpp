@@ -181,6 +181,22 @@ TEST_F(WardrobeRun, ReopeningShowsTheEquippedItemUnderTheCursorAndTheFirstTab) {
     EXPECT_TRUE(Record().is_null());
 }
 
+TEST_F(WardrobeRun, ApplyingInAnotherTabPutsAPreviewedItemBackToTheOneKept) {
+    OpenFromLobby();
+    Tab("Outfit");
+    game.Run("tap BottomPanel/next");
+    ASSERT_EQ(ItemShown(), "Teal Bar Dress");
+    Tab("Race");
+    game.Run("tap BottomPanel/applyButton");
+    EXPECT_EQ(Record()["dressing"]["Outfit"], 0);
+    auto& outfits = Character().GetGroup(Mode::Outfit);
+    EXPECT_FALSE(outfits.GetLayer(1).Owner().ActiveSelf()) << "she shows the look that was kept";
+    Tab("Outfit");
+    EXPECT_EQ(ItemShown(), "Rain Coat");
+    EXPECT_TRUE(outfits.GetLayer(0).Owner().ActiveSelf());
+    EXPECT_FALSE(outfits.GetLayer(1).Owner().ActiveSelf()) << "one outfit at a time";
+}
+
 TEST_F(WardrobeRun, StepsSkipHiddenItemsUntilAStoryUnlocksThemAndWrapAround) {
     OpenFromLobby();
     Tab("Hairstyle");
