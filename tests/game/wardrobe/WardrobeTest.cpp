@@ -146,6 +146,24 @@ TEST_F(WardrobeRun, FromTheLobbyABoughtLookIsKeptThroughAKillAndWornInTheStory) 
     EXPECT_FALSE(Heroine().IsLayerShown("look/outfit_0"));
 }
 
+TEST_F(WardrobeRun, TheFullResetTakesBackWhatThisRunBought) {
+    OpenFromLobby();
+    Tab("Outfit");
+    game.Run("tap BottomPanel/next");
+    StarsCount().SetCount(20);
+    game.Run("tap BottomPanel/purchaseButton");
+    game.Run("tap Wardrobe/ui/closeButton");
+    game.Frames(30);
+    Controller().ResetAll();
+    game.Run("tap Navigation/tabs/wardrobe");
+    game.Frames(30);
+    Tab("Outfit");
+    game.Run("tap BottomPanel/next");
+    EXPECT_EQ(ItemShown(), "Teal Bar Dress");
+    game.Run("expect BottomPanel/purchaseButton");
+    game.Run("expect-no BottomPanel/applyButton");
+}
+
 TEST_F(WardrobeRun, TooFewStarsOfferTheStoreAndChargeNothing) {
     OpenFromLobby();
     Tab("Outfit");
