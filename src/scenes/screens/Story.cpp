@@ -157,9 +157,13 @@ private:
                 {"FinishMenu", BuildFinishMenu}};
         } else if (type == typeid(Story::CharactersConfiguration)) {
             auto& characters = static_cast<Story::CharactersConfiguration&>(configuration);
-            ConfigureHeroine(characters.metadata["Maren"]);
+            // Each of the cast starts from the default entry, which says where their pictures are.
+            auto entry = [&](const char* id) -> Story::ActorMetadata& {
+                return characters.metadata.try_emplace(id, characters.defaultMetadata).first->second;
+            };
+            ConfigureHeroine(entry("Maren"));
             for (auto id : {"Maren", "Tom", "Hunter", "Terry", "Mabon", "Ryan"})
-                characters.metadata[id].displayName = Localization::Get(std::string("character_") + id);
+                entry(id).displayName = Localization::Get(std::string("character_") + id);
         }
     }
 
