@@ -169,6 +169,12 @@ json RandomPlayer::Command(const std::string& line) {
         runExempt = false;
         walletSeen = false;
         seenThisRun.clear();
+        // The store delivers what it owes at every start: an owed purchase gets a new start's time.
+        if (purchasePending) {
+            purchasePending = 0;
+            purchaseWaited = 0;
+            purchaseDeferred = false;
+        }
     }
     auto words = SplitCommand(line);
     // The caption a finger chose, which names a paid choice.
@@ -180,6 +186,10 @@ json RandomPlayer::Command(const std::string& line) {
             if (control.value("path", "") == words[1]) tappedLabel = control.value("label", "");
     }
     if (words.size() == 2 && words[0] == "clock" && answer.value("ok", false)) jumped += std::stod(words[1]);
+    if (words.size() == 2 && words[0] == "latency" && answer.value("ok", false)) {
+        latency = std::stod(words[1]);
+        purchaseLatency = std::max(purchaseLatency, latency);
+    }
     // Linking an account may merge another record's counts into the wallet.
     if (words.size() >= 2 && words[1].find("AccountSheet/") != std::string::npos) mergeUntil = step + 60;
     if (words.size() == 3 && words[0] == "fault" && answer.value("ok", false)) {
@@ -270,7 +280,9 @@ void RandomPlayer::CheckLedger(const json& state) {
                                  loadedTickets, *tickets,
                                  regenerated ? fmt::format(" and up to {} came back with time", regenerated)
                                              : std::string()));
-            if (purchase) purchasePending.reset();
+            // What a previous run was paid as it closed shows only in the counts it left.
+            if (purchase && (loadedStars > *stars || loadedTickets > *tickets + regenerated))
+                purchasePending.reset();
         }
         if (!tickets || loadedTickets != *tickets) ticketAnchor = now - interval;
         stars = loadedStars;
@@ -443,17 +455,33 @@ void RandomPlayer::CheckPurchases(const json& state) {
         lastOk && lastCommand.find("BillingSheet/") != std::string::npos && lastCommand.ends_with("/buy");
     if (buy && !faultsOn.contains("billing") && !faultsOn.contains("network")) {
         purchasePending = 0;
+        purchaseWaited = 0;
+        purchaseLatency = latency;
+        purchaseDeferred = false;
         ++result.purchases;
     }
+    // A store that could not start keeps what it owes for a later start, and so does a delivery that
+    // could not note a one-time offer on a failing disk.
+    if (purchasePending && running &&
+        (faultsOn.contains("disk-write") || faultsOn.contains("billing") || faultsOn.contains("network")))
+        purchaseDeferred = true;
+    // An owed purchase is paid while the wallet is up: it is not judged while the run is down, paused
+    // or still starting, however long that lasts. The store answers after its latency of the app's
+    // running time, which taps of a frame each may take many steps to pass.
+    bool up = running && !paused && !state["stars"].is_null();
+    double now = RunSeconds(state);
+    if (purchasePending && up && purchaseUp) purchaseWaited += now - purchaseSeenAt;
+    purchaseSeenAt = now;
+    purchaseUp = up;
     if (!purchasePending) return;
     if (changes.starsEarned || changes.ticketsEarned) {
         purchasePending.reset();
         return;
     }
-    // An owed purchase is paid while the wallet is up: it is not judged while the run is down, paused
-    // or still starting, however long that lasts.
-    if (running && !paused && !state["stars"].is_null() && ++*purchasePending > 40)
-        Fail("a purchase was confirmed and has paid nothing in 40 steps of a running wallet");
+    if (up && !purchaseDeferred && ++*purchasePending > 40 && purchaseWaited > 3 * purchaseLatency + 5)
+        Fail(fmt::format("a purchase was confirmed and has paid nothing in 40 steps and {:.1f} seconds "
+                         "of a running wallet",
+                         purchaseWaited));
 }
 
 void RandomPlayer::CheckNotStuck(const json& state) {

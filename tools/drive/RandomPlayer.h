@@ -130,6 +130,8 @@ private:
     bool running = false, paused = false, blurred = false;
     std::set<std::string> faultsOn;
     double jumped = 0;
+    /// The store's latency as last set.
+    double latency = 0;
     /// Until this step an account merge may change the counts, so no change is judged a charge.
     int mergeUntil = -1;
     /// Whether the run went on without a usable cloud or with a failing disk at some time.
@@ -173,6 +175,13 @@ private:
     std::optional<int> resuming;
     /// Steps since a purchase was confirmed and has not paid out yet.
     std::optional<int> purchasePending;
+    /// Seconds of a running wallet the owed purchase has waited, and the longest latency since the buy.
+    double purchaseWaited = 0, purchaseLatency = 0;
+    /// The run seconds at the last state, and whether the wallet was up then.
+    double purchaseSeenAt = 0;
+    bool purchaseUp = false;
+    /// Whether the owed purchase waits for a later start, its store or its delivery having failed.
+    bool purchaseDeferred = false;
     int stepsWithoutWayOn = 0;
     double firstWithoutWayOn = 0;
     int stepsUnchanged = 0;
