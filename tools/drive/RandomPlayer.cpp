@@ -105,6 +105,7 @@ RandomPlayer::RandomPlayer(RandomPlayerOptions playerOptions)
     : options(std::move(playerOptions)), driver(DriverOptions(options)), random(options.seed) {
     auto folders = ResolveFolders(options.data, options.content, std::nullopt);
     threshold = WalletSetting(folders, "thresholdToRegenerateTickets", threshold);
+    advertReward = WalletSetting(folders, "adStarsReward", advertReward);
     interval = std::max(1, WalletSetting(folders, "timeToAddTicketSec", interval));
 }
 
@@ -231,6 +232,7 @@ void RandomPlayer::Observe(const json& state) {
             if (faultsOn.contains(fault)) runExempt = true;
     result.errorsLogged += static_cast<int>(state["errors"].size());
 
+    FollowAdvert(state);
     CheckLedger(state);
     FollowRestart(state);
     CheckCharges(state);
@@ -272,7 +274,10 @@ void RandomPlayer::CheckLedger(const json& state) {
                 static_cast<std::int64_t>(std::floor(2 * std::max(0.0, now - ticketAnchor) / interval));
             std::int64_t regenerated = std::min(room, intervals);
             bool purchase = purchasePending.has_value();
-            if (loadedStars != *stars && !(purchase && loadedStars > *stars))
+            // An advert's reward that waited for its Take is paid as the app is left, in the quit's
+            // own frames, which no state shows.
+            bool advertPaid = advertRewardAtQuit && loadedStars == *stars + advertReward;
+            if (loadedStars != *stars && !(purchase && loadedStars > *stars) && !advertPaid)
                 Fail(fmt::format("the run started with {} Stars, but {} were earned less spent", loadedStars,
                                  *stars));
             if (loadedTickets < *tickets || (loadedTickets > *tickets + regenerated && !purchase))
@@ -355,6 +360,25 @@ void RandomPlayer::FollowRestart(const json& state) {
     // The restart's charge comes with the tap or soon after; a chapter entered otherwise is judged as
     // any other.
     if (restartConfirmed && Live(state) && !ChangesOf(state).ticketsSpent) restartConfirmed = false;
+}
+
+void RandomPlayer::FollowAdvert(const json& state) {
+    if (!running) {
+        // Only a quit leaves the app in an orderly way; a kill loses what was not taken.
+        advertRewardAtQuit = advertWatched && lastCommand == "quit" && last.value("running", false);
+        if (advertRewardAtQuit) {
+            bool offered = false;
+            for (auto& control : last["controls"])
+                offered = offered || control.value("path", "") == "NotificationMenu/panel/accept";
+            advertRewardAtQuit = offered;
+        }
+        advertWatched = false;
+        return;
+    }
+    if (walletSeen) advertRewardAtQuit = false;
+    for (auto& control : state["controls"])
+        if (control.value("path", "").starts_with("Sheets/AdvertSheet/")) advertWatched = true;
+    if (ChangesOf(state).starsEarned) advertWatched = false;
 }
 
 void RandomPlayer::CheckSlots(const json& state) {

@@ -93,6 +93,8 @@ private:
     void CheckSlots(const nlohmann::json& state);
     /// Follows the restart menu: its row's button asks, and the dialog's accept confirms.
     void FollowRestart(const nlohmann::json& state);
+    /// Follows the lobby's advert: once watched, its reward waits on a notification for its Take.
+    void FollowAdvert(const nlohmann::json& state);
     void ToggleFault();
     void CheckResume(const nlohmann::json& state);
     void CheckPurchases(const nlohmann::json& state);
@@ -143,6 +145,10 @@ private:
     /// Stars and Tickets as earned less spent, once the first run has shown them.
     std::optional<std::int64_t> stars, tickets;
     int threshold = 3;
+    int advertReward = 5;
+    /// An advert was shown in this run and has paid nothing since; the last run was quit with its
+    /// reward still offered.
+    bool advertWatched = false, advertRewardAtQuit = false;
     int interval = 900;
     /// The device time at which the running Ticket interval started at the latest.
     double ticketAnchor = 0;
