@@ -91,6 +91,42 @@ TEST_F(RandomPlay, AConfirmedRestartTakesANewTicketThoughTheStoryHadASlot) {
     EXPECT_EQ(result.chaptersStarted, 2) << player.Script();
 }
 
+// Plays the checks wrongly judged broken: a purchase that the store's latency keeps for longer than
+// 40 steps of no time, and an advert's reward that the quit pays, which only the next start shows.
+TEST_F(RandomPlay, PromisesKeptOutOfTheStatesSightAreNotTakenForBroken) {
+    std::vector<std::string> slowPurchase{"launch",
+                                          "wait 3",
+                                          "tap DailyRewardUI/panel/receiveButton",
+                                          "wait 1",
+                                          "latency 3",
+                                          "tap LobbyUI/main/Navigation/tabs/shop",
+                                          "tap LobbyUI/main/ShopUI/starsSegment/root/OfferUI",
+                                          "wait 4",
+                                          "tap Sheets/BillingSheet/panel/buy"};
+    slowPurchase.insert(slowPurchase.end(), 45, "expect LobbyUI/main/Navigation/tabs/shop");
+    slowPurchase.push_back("wait 4");
+    std::vector<std::string> advertTakenAtQuit{"launch",
+                                               "wait 3",
+                                               "tap DailyRewardUI/panel/receiveButton",
+                                               "wait 4",
+                                               "tap LobbyUI/main/CurrenciesPanel/StartsIndicator",
+                                               "wait 20",
+                                               "expect NotificationMenu/panel/accept",
+                                               "quit",
+                                               "launch",
+                                               "wait 5"};
+    std::uint64_t seed = 9;
+    for (auto* script : {&slowPurchase, &advertTakenAtQuit}) {
+        // A data folder each.
+        auto options = Options(seed++, 0);
+        options.language = "en";
+        RandomPlayer player(options);
+        auto result = player.Play(*script);
+        EXPECT_TRUE(result.passed) << result.failure << "\n" << player.Script();
+        EXPECT_EQ(result.steps, static_cast<int>(script->size())) << player.Script();
+    }
+}
+
 TEST_F(RandomPlay, AStopAskedForEndsThePlayBetweenStepsNeitherPassedNorFailed) {
     auto options = Options(4, 1000);
     int asked = 0;
