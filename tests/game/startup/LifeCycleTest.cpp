@@ -74,6 +74,33 @@ TEST_F(LifeCycle, NothingIsSavedWhileLoading) {
     EXPECT_EQ(Saves(), 0);
 }
 
+TEST_F(LifeCycle, AFailingSaveStepIsLoggedAndTheLaterStepsStillRun) {
+    // Only the save store is here: the wallet and the story variables are missing, so their steps fail.
+    Testing::LogLines errors{Engine::LogLevel::Error};
+    lifeCycle->SetState(State::Lobby);
+    run.App().Pause();
+    EXPECT_EQ(Saves(), 1);
+    EXPECT_TRUE(run.App().GetPreferences().HasKey("offline_time")) << "the step after the failed ones ran";
+    auto failed = std::count_if(errors.Lines().begin(), errors.Lines().end(), [](const std::string& line) {
+        return line.starts_with("LifeCycle: saving ");
+    });
+    EXPECT_EQ(failed, 5) << "the wallet, three kinds of story variables and the analytics";
+}
+
+TEST(LifeCycleLaunch, ALaunchFromAnotherSceneStartsAgainFromTheLoadingScene) {
+    Testing::DeviceClock clock;
+    Testing::GameRun run{clock};
+    auto& world = run.App().GetWorld();
+    world.RegisterScene("Loading Screen", [](Engine::Scene& scene) { scene.Root().AddChild("entry"); });
+    world.RegisterScene("Main",
+                        [](Engine::Scene& scene) { scene.Root().AddChild("managers").Add<GameLifeCycle>(); });
+    world.LoadSceneNow("Main");
+    for (int frame = 0; frame < 5; ++frame)
+        run.App().Frame();
+    ASSERT_EQ(world.Scenes().size(), 1u);
+    EXPECT_EQ(world.Scenes()[0]->Name(), "Loading Screen");
+}
+
 TEST(LoadingMenuRun, RunsEachStepFromZeroAndHidesWhenAllHaveRun) {
     Engine::Testing::Stage stage;
     auto& screen = stage.Canvas().AddChild("loading");
