@@ -1,3 +1,4 @@
+#include "game/GameDrive.h"
 #include "game/GameRun.h"
 #include "game/core/SaveLoadData.h"
 #include "game/core/Settings.h"
@@ -99,6 +100,21 @@ TEST(LifeCycleLaunch, ALaunchFromAnotherSceneStartsAgainFromTheLoadingScene) {
         run.App().Frame();
     ASSERT_EQ(world.Scenes().size(), 1u);
     EXPECT_EQ(world.Scenes()[0]->Name(), "Loading Screen");
+}
+
+TEST(StartUpFailure, AFailedStepStopsTheStartUpAtANoticeThatNamesTheErrorAndQuits) {
+    Testing::GameDrive game;
+    // The localisation table is gone from the content, so the second step fails.
+    auto localization = game.DataFolder().parent_path() / "content" / "Localization";
+    std::filesystem::remove(localization);
+    std::filesystem::create_directory(localization);
+    game.Run("launch");
+    game.Run("wait 5");
+    EXPECT_EQ(game.State()["state"], "Loading");
+    EXPECT_TRUE(game.Shows("Ошибка при инициализации: Missing content"));
+    game.Run("expect LoadingMenu/progressFill");
+    game.Run("tap NotificationMenu/accept");
+    EXPECT_FALSE(game.State()["running"].get<bool>());
 }
 
 TEST(LoadingMenuRun, RunsEachStepFromZeroAndHidesWhenAllHaveRun) {
