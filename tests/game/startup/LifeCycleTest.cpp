@@ -1,5 +1,6 @@
 #include "game/GameDrive.h"
 #include "game/GameRun.h"
+#include "game/core/Localization.h"
 #include "game/core/SaveLoadData.h"
 #include "game/core/Settings.h"
 #include "game/startup/AppStartup.h"
@@ -100,6 +101,29 @@ TEST(LifeCycleLaunch, ALaunchFromAnotherSceneStartsAgainFromTheLoadingScene) {
         run.App().Frame();
     ASSERT_EQ(world.Scenes().size(), 1u);
     EXPECT_EQ(world.Scenes()[0]->Name(), "Loading Screen");
+}
+
+TEST(Singletons, ASecondOneIsOnlyReportedAndAMissingOneIsNullWithAWarningEachTime) {
+    Testing::DeviceClock clock;
+    Testing::GameRun run{clock};
+    Testing::LogLines warnings{Engine::LogLevel::Warning};
+    auto& world = run.App().GetWorld();
+    world.RegisterScene("Two", [](Engine::Scene& scene) {
+        scene.Root().AddChild("first").Add<TSVReader>();
+        scene.Root().AddChild("second").Add<TSVReader>();
+    });
+    world.LoadSceneNow("Two");
+    EXPECT_NE(std::ranges::find(warnings.Lines(), "instance is not null Verelta::TSVReader 2"),
+              warnings.Lines().end());
+    EXPECT_EQ(TSVReader::Instance(), world.FindFirst<TSVReader>()) << "the first one found stays";
+
+    EXPECT_EQ(Localization::Instance(), nullptr);
+    EXPECT_EQ(Localization::Instance(), nullptr);
+    EXPECT_EQ(std::ranges::count(warnings.Lines(),
+                                 "[SingletonComponent] Returning null instance for component of type "
+                                 "Localization."),
+              2);
+    EXPECT_FALSE(Localization::Exists());
 }
 
 TEST(StartUpFailure, AFailedStepStopsTheStartUpAtANoticeThatNamesTheErrorAndQuits) {
