@@ -292,6 +292,12 @@ TEST_F(Chapter, ALanguageSwitchDropsTheSlotsAndTheNextStartTakesEveryChaptersSha
     stats->AddModifier(Stats::Tactics, 1, StoryData(0, 0, 0));
     stats->AddModifier(Stats::Tactics, 2, StoryData(0, 0, 1));
     stats->AddModifier(Stats::Tactics, 4, StoryData(0, 0, 2));
+    auto& preferences = Engine::Application::Current().GetPreferences();
+    // Choosing the language already in use is no switch.
+    Engine::Forget(Localization::Instance()->UpdateLanguage(Settings::CurrentLanguage()));
+    game.Frames(10);
+    EXPECT_TRUE(HasSlot());
+    EXPECT_EQ(preferences.GetInt("LanguageJustChanged", 0), 0);
     Engine::Forget(Localization::Instance()->UpdateLanguage(Settings::Language::Russian));
     game.Frames(10);
     EXPECT_FALSE(HasSlot());
@@ -299,7 +305,7 @@ TEST_F(Chapter, ALanguageSwitchDropsTheSlotsAndTheNextStartTakesEveryChaptersSha
     game.Frames(60);
     // Chapters 0 and 1 (the count is 1, and one beyond it) are taken back; chapter 2 is not.
     EXPECT_EQ(stats->GetTotalValue(Stats::Tactics), 4);
-    EXPECT_EQ(Engine::Application::Current().GetPreferences().GetInt("LanguageJustChanged", 0), 0);
+    EXPECT_EQ(preferences.GetInt("LanguageJustChanged", 0), 0);
     EXPECT_EQ(TicketCount(), 1) << "the chapter starts anew, for a Ticket";
 }
 
