@@ -88,7 +88,6 @@ public:
     Engine::Object& InterfaceRoot() const { return *interface; }
     /// Custom views.
     Engine::Object& ViewsRoot() const { return *views; }
-    Engine::Object& InputRoot() const { return *input; }
 
 private:
     static bool Building();
