@@ -109,11 +109,6 @@ void UIManager::Manage(CustomUI& view, std::string name) {
     views.push_back({std::move(name), &view});
 }
 
-void UIManager::RemoveUI(CustomUI& view) {
-    std::erase_if(views, [&](const Entry& entry) { return entry.view.Get() == &view; });
-    view.Owner().Destroy();
-}
-
 CustomUI* UIManager::GetUI(const std::string& name) const {
     for (auto& entry : views)
         if (entry.name == name && entry.view && !entry.view->Owner().IsDestroying()) return entry.view.Get();
