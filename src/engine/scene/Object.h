@@ -39,7 +39,6 @@ public:
     void SetParent(Object& newParent, int index = -1);
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsLastSibling() { SetSiblingIndex(-1); }
 
     template <typename T, typename... Args>
     T& Add(Args&&... args) {
