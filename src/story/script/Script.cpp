@@ -2,45 +2,11 @@
 
 #include "story/commands/BuiltInCommands.h"
 
+#include "engine/base/Utf8.h"
+
 #include <fmt/format.h>
 
 namespace Story {
-
-bool IsValidUtf8(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        auto c = static_cast<unsigned char>(text[at]);
-        int extra = 0;
-        std::uint32_t code = 0;
-        if (c < 0x80) {
-            ++at;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (at + extra >= text.size()) return false;
-        for (int i = 1; i <= extra; ++i) {
-            auto next = static_cast<unsigned char>(text[at + i]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past the last plane are not UTF-8.
-        if ((extra == 1 && code < 0x80) || (extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000) ||
-            (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-            return false;
-        at += extra + 1;
-    }
-    return true;
-}
 
 const ScriptLine& Script::Line(int index) const {
     Engine::Require(index >= 0 && index < LineCount(), "Line {} is outside {} ({} lines)", index, name,
@@ -254,7 +220,7 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, con
         line.lineNumber = lineNumber;
         int index = script->LineCount();
         auto body = Trim(raw);
-        if (!IsValidUtf8(raw)) {
+        if (!Engine::IsValidUtf8(raw)) {
             fault(lineNumber, "broken UTF-8");
         } else if (body.empty()) {
             line.kind = ScriptLine::Kind::Empty;
@@ -416,7 +382,7 @@ ScriptTranslations ScriptTranslations::Parse(const std::string& fileName, std::s
         ++lineNumber;
         start = end + 1;
         if (line.empty()) continue;
-        if (!IsValidUtf8(line)) {
+        if (!Engine::IsValidUtf8(line)) {
             faults.push_back(fmt::format("{}:{}: broken UTF-8", fileName, lineNumber));
             continue;
         }
