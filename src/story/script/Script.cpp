@@ -2,6 +2,7 @@
 
 #include "story/commands/BuiltInCommands.h"
 
+#include "engine/base/Text.h"
 #include "engine/base/Utf8.h"
 
 #include <fmt/format.h>
@@ -81,14 +82,6 @@ bool IsNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
 /// Reads a quoted value starting at `at` (on the quote); `\"` and `\\` are escapes.
 std::string ReadQuoted(std::string_view text, std::size_t& at) {
     std::string value;
@@ -138,7 +131,7 @@ std::vector<WrittenParameter> SplitParameters(std::string_view rest) {
                 if (!quoted && (c == ' ' || c == '\t') && KeyAt(rest, at + 1) > 0) break;
             }
             if (quoted) throw ScriptError("a quote is not closed");
-            written.push_back({"", std::string(Trim(rest.substr(start, at - start))), false});
+            written.push_back({"", std::string(Engine::Trimmed(rest.substr(start, at - start))), false});
         }
     }
     for (skip(); at < rest.size(); skip()) {
@@ -219,7 +212,7 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, con
         ScriptLine line;
         line.lineNumber = lineNumber;
         int index = script->LineCount();
-        auto body = Trim(raw);
+        auto body = Engine::Trimmed(raw);
         if (!Engine::IsValidUtf8(raw)) {
             fault(lineNumber, "broken UTF-8");
         } else if (body.empty()) {
@@ -228,7 +221,7 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, con
             line.kind = ScriptLine::Kind::Comment;
         } else if (body.substr(0, 2) == "==") {
             line.kind = ScriptLine::Kind::Label;
-            line.label = std::string(Trim(body.substr(2)));
+            line.label = std::string(Engine::Trimmed(body.substr(2)));
             bool named = !line.label.empty();
             for (char c : line.label)
                 named = named && IsNameChar(c);
@@ -333,7 +326,7 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, con
                 ++colon;
             if (colon > 0 && colon < body.size() && body[colon] == ':') {
                 line.speaker = std::string(body.substr(0, colon));
-                line.text = std::string(Trim(body.substr(colon + 1)));
+                line.text = std::string(Engine::Trimmed(body.substr(colon + 1)));
             } else {
                 line.text = std::string(body);
             }
