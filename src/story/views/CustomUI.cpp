@@ -1,6 +1,7 @@
 #include "story/views/CustomUI.h"
 
 #include "engine/base/Log.h"
+#include "engine/tween/Shortcuts.h"
 #include "story/services/Services.h"
 #include "story/services/StoryEngine.h"
 
@@ -47,14 +48,7 @@ Engine::Task<> CustomUI::ChangeVisibilityAsync(bool value, float duration,
     group.SetInteractable(value);
     group.SetBlocksRaycasts(value);
     if (changed) OnVisibilityChanged.Raise(value);
-    Engine::Ref<Engine::CanvasGroup> target(group);
-    fade = Engine::To([target] { return target ? target->Alpha() : 0.0f; },
-                      [target](float alpha) {
-                          if (target) target->SetAlpha(alpha);
-                      },
-                      value ? 1.0f : 0.0f, duration)
-               .SetEase(Engine::Ease::Linear)
-               .SetLink(Owner().LifeToken());
+    fade = Engine::FadeTo(group, value ? 1.0f : 0.0f, duration).SetEase(Engine::Ease::Linear);
     auto playing = fade;
     auto registration = asyncToken.Register([playing] { playing.Kill(true); });
     co_await playing.AwaitCompletion();
