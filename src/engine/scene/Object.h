@@ -126,6 +126,8 @@ public:
 
 private:
     void Attach(std::unique_ptr<Component> component);
+    /// After a change of parent or of its own flag: brings the tree to life or puts it to sleep.
+    void FollowActivation(bool wasActive);
 
     friend class World;
 
