@@ -56,6 +56,8 @@ inline constexpr TextStyle Subtitle{Theme::TitleFont, Theme::Heading, Theme::Gol
 inline constexpr TextStyle Body{Theme::StoryFont, Theme::StoryText, Theme::Cream};
 inline constexpr TextStyle Caption{Theme::UiFont, Theme::Caption, Theme::Muted};
 inline constexpr TextStyle ButtonCaption{Theme::BoldFont, Theme::ButtonText, Theme::Ink};
+/// A count beside its icon: Stars, Tickets, a reward.
+inline constexpr TextStyle AmountText{Theme::BoldFont, Theme::Amount, Theme::Cream};
 
 /// An object named `name` under `parent`, placed.
 Engine::Object& Node(Engine::Object& parent, std::string name, const Place& place);
