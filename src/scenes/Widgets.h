@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+namespace Verelta {
+class ScriptableCanvas;
+}
+
 namespace Verelta::Widgets {
 
 /// Where a widget sits in its parent: anchors, pivot, offset and size, as a rect transform takes them.
@@ -63,6 +67,9 @@ inline constexpr TextStyle AmountText{Theme::BoldFont, Theme::Amount, Theme::Cre
 Engine::Object& Node(Engine::Object& parent, std::string name, const Place& place);
 /// A full-screen layer with its own canvas, drawn at `sortOrder` among the layers.
 Engine::Object& Layer(Engine::Object& parent, std::string name, int sortOrder);
+/// A canvas group on `object` that the game shows and hides whole, at once or by a fade; `visible`
+/// is how the scene starts it.
+ScriptableCanvas& SwitchedCanvas(Engine::Object& object, bool visible);
 /// Two columns of cells of one size, filled from the top, centred across.
 Engine::Object& TwoColumns(Engine::Object& parent, std::string name, const Place& place, glm::vec2 cellSize,
                            glm::vec2 spacing);

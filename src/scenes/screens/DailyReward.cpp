@@ -1,5 +1,4 @@
 #include "game/economy/DailyReward.h"
-#include "game/core/ui/UiBases.h"
 #include "scenes/Theme.h"
 #include "scenes/Widgets.h"
 #include "scenes/screens/Screens.h"
@@ -31,11 +30,7 @@ RewardBoxView& BuildRewardBox(Engine::Object& row, std::string name, bool today)
 
 DailyRewardUI& BuildDailyReward(Engine::Object& parent) {
     auto& layer = Layer(parent, "DailyRewardUI", Theme::Layers::Dialogs + 2);
-    auto& group = layer.Add<Engine::CanvasGroup>();
-    group.SetAlpha(0);
-    group.SetInteractable(false);
-    group.SetBlocksRaycasts(false);
-    layer.Add<ScriptableCanvas>();
+    SwitchedCanvas(layer, false);
     auto& popup = layer.Add<DailyRewardUI>();
     Block(layer, "scrim", Theme::Scrim, Fill());
     auto& panel = Node(layer, "panel", Center({960, 900}));
