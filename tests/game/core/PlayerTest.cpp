@@ -77,6 +77,8 @@ protected:
             }
             response.set_content(R"({"status": "success", "countryName": "Russia"})", "application/json");
         });
+        routes.Get(R"(/broken/(.*))",
+                   [](const httplib::Request&, httplib::Response& response) { response.status = 500; });
         routes.Get(R"(/slow/(.*))", [this](const httplib::Request&, httplib::Response& response) {
             std::unique_lock lock(mutex);
             release.wait_for(lock, std::chrono::seconds(30), [this] { return released; });
@@ -145,5 +147,18 @@ TEST_F(PlayerProfile, ASlowLookupLeavesTheCountryAfterASecond) {
         run.Frame(0.25, 0.02);
     EXPECT_TRUE(lookup.IsSucceeded());
     EXPECT_EQ(quarters, 4);
+    EXPECT_EQ(player.Country(), std::nullopt);
+}
+
+TEST_F(PlayerProfile, AFailedCountryLookupIsLoggedAndRaisedAndLeavesTheCountry) {
+    auto& player = Open("/broken/");
+    Echo("203.0.113.7");
+    Testing::LogLines errors(Engine::LogLevel::Error);
+    auto lookup = PlayerTesting::SetCountry(player);
+    run.Finish(lookup);
+    EXPECT_TRUE(lookup.IsFaulted());
+    ASSERT_FALSE(errors.Lines().empty());
+    EXPECT_NE(errors.Lines()[0].find("The region lookup failed: The country lookup failed"),
+              std::string::npos);
     EXPECT_EQ(player.Country(), std::nullopt);
 }
