@@ -162,3 +162,24 @@ TEST_F(PlayerProfile, AFailedCountryLookupIsLoggedAndRaisedAndLeavesTheCountry) 
               std::string::npos);
     EXPECT_EQ(player.Country(), std::nullopt);
 }
+
+TEST(Poster, GivesTheLanguagesPictureAndNamesTheLanguageWithoutOne) {
+    DeviceClock clock;
+    GameRun run{clock};
+    auto& world = run.App().GetWorld();
+    world.RegisterScene("Poster",
+                        [](Engine::Scene& scene) { scene.Root().AddChild("poster").Add<Poster>(); });
+    world.LoadSceneNow("Poster");
+    auto& poster = *world.FindFirst<Poster>();
+    auto russian = std::make_shared<Engine::Sprite>(Engine::Sprite{.key = "Posters/ru"});
+    poster.localizedTitles[Engine::SystemLanguage::Russian] = russian;
+
+    EXPECT_EQ(poster.Get(Engine::SystemLanguage::Russian), russian);
+    try {
+        poster.Get(Engine::SystemLanguage::English);
+        ADD_FAILURE() << "an entry without a picture must raise";
+    } catch (const Engine::Error& error) {
+        EXPECT_STREQ(error.what(), "Запрашиваемое изображения для языка English не найдено");
+    }
+    EXPECT_THROW(poster.Get(Engine::SystemLanguage::German), Engine::PreconditionError);
+}
