@@ -109,7 +109,9 @@ Engine::Task<> Player::SetCountry() {
         timeout.CancelAfter(1.0);
         try {
             auto reply = co_await web.Send({"GET", build.geoIpService + ip + "/json/"}, timeout.Token());
-            if (reply.IsSuccess()) country = LookupReply::CreateFromJSON(reply.body).countryName;
+            if (!reply.IsSuccess())
+                throw Engine::Error(fmt::format("The country lookup failed: {}", reply.error));
+            country = LookupReply::CreateFromJSON(reply.body).countryName;
         } catch (const Engine::CancelledError&) {
             // Too slow: the country stays as it was.
         }
