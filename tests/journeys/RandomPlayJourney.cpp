@@ -113,6 +113,7 @@ TEST_F(RandomPlay, PromisesKeptOutOfTheStatesSightAreNotTakenForBroken) {
                                                "wait 20",
                                                "expect NotificationMenu/panel/accept",
                                                "quit",
+                                               "clock 900",
                                                "launch",
                                                "wait 5"};
     std::uint64_t seed = 9;

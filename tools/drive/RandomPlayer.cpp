@@ -364,8 +364,9 @@ void RandomPlayer::FollowRestart(const json& state) {
 
 void RandomPlayer::FollowAdvert(const json& state) {
     if (!running) {
+        if (!last.value("running", false)) return;
         // Only a quit leaves the app in an orderly way; a kill loses what was not taken.
-        advertRewardAtQuit = advertWatched && lastCommand == "quit" && last.value("running", false);
+        advertRewardAtQuit = advertWatched && lastCommand == "quit";
         if (advertRewardAtQuit) {
             bool offered = false;
             for (auto& control : last["controls"])
