@@ -112,7 +112,9 @@ int main(int argc, char** argv) {
                           << std::endl;
             }
         }
-        std::filesystem::remove_all(work);
+        // Other monkeys may share the folder: only an empty one goes.
+        std::error_code notEmpty;
+        std::filesystem::remove(work, notEmpty);
         std::cout << fmt::format("{} seeds, {} passed, {} failed; {}", played, played - failed, failed,
                                  total.Figures())
                   << std::endl;
