@@ -158,8 +158,11 @@ private:
         } else if (type == typeid(Story::CharactersConfiguration)) {
             auto& characters = static_cast<Story::CharactersConfiguration&>(configuration);
             ConfigureHeroine(characters.metadata["Maren"]);
+            // The others are pictures under the default prefix: each starts from the default
+            // metadata, not from an empty record that would look for its pictures at the root.
             for (auto id : {"Maren", "Tom", "Hunter", "Terry", "Mabon", "Ryan"})
-                characters.metadata[id].displayName = Localization::Get(std::string("character_") + id);
+                characters.metadata.try_emplace(id, characters.defaultMetadata).first->second.displayName =
+                    Localization::Get(std::string("character_") + id);
         }
     }
 
