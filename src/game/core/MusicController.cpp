@@ -78,9 +78,11 @@ Engine::Task<> MusicController::Stop() {
     co_await PlayMenu();
 }
 
-Player::LookupReply Player::LookupReply::CreateFromJSON(const std::string& jsonString) {
+std::optional<Player::LookupReply> Player::LookupReply::CreateFromJSON(const std::string& jsonString) {
+    // The body comes from a web service that may answer with anything at all.
+    auto json = nlohmann::json::parse(jsonString, nullptr, false);
+    if (json.is_discarded()) return std::nullopt;
     LookupReply reply;
-    auto json = nlohmann::json::parse(jsonString);
     if (json.contains("countryName") && json["countryName"].is_string())
         reply.countryName = json["countryName"];
     return reply;
@@ -114,7 +116,8 @@ Engine::Task<> Player::SetCountry() {
         timeout.CancelAfter(1.0);
         try {
             auto reply = co_await web.Send({"GET", build.geoIpService + ip + "/json/"}, timeout.Token());
-            if (reply.IsSuccess()) country = LookupReply::CreateFromJSON(reply.body).countryName;
+            if (reply.IsSuccess())
+                if (auto lookup = LookupReply::CreateFromJSON(reply.body)) country = lookup->countryName;
         } catch (const Engine::CancelledError&) {
             // Too slow: the country stays as it was.
         }
