@@ -51,8 +51,9 @@ inline std::filesystem::path ContentWith(const std::filesystem::path& folder, co
 class Phone {
 public:
     Phone(const std::filesystem::path& data, const std::filesystem::path& cloud,
-          const std::filesystem::path& content, std::string now = "2026-03-01T10:00:00Z")
-        : driver(Drive::Options{ResolveFolders(data, content, cloud), std::move(now), "en"}) {}
+          const std::filesystem::path& content, std::string now = "2026-03-01T10:00:00Z",
+          std::string language = "en")
+        : driver(Drive::Options{ResolveFolders(data, content, cloud), std::move(now), std::move(language)}) {}
 
     /// Runs a driver command that must succeed.
     nlohmann::json Do(const std::string& command) {
