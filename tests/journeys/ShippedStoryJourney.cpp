@@ -39,6 +39,10 @@ struct Reader {
     bool lastFree;
 };
 
+void PrintTo(const Reader& reader, std::ostream* out) {
+    *out << reader.language << (reader.lastFree ? ", last free choices" : ", first free choices");
+}
+
 class ShippedStory : public ::testing::TestWithParam<Reader> {
 protected:
     Engine::Testing::TempFolder root;
