@@ -36,8 +36,8 @@ Maren: Fine. If the night wants me that badly, it can show me the way.
 @Goto .dress
 
 == dress
-@character Maren pos:0.5
 Whatever is waiting out there, she is not meeting it in her grandmother's dressing gown.
+@character Maren pos:0.5
 @OpenWardrobe c1_outfits
 @ShowEmotion Maren.smile
 Maren: Dry boots, an umbrella that has seen better days, and a very bad idea. Ready.

@@ -67,8 +67,8 @@ Terry: I told you about the chalk, didn't I? I think I wanted somebody to catch 
 Maren: Thank you, Terry.
 Terry: Don't thank me. Just ring the stupid thing.
 @hide Terry
-@character Maren pos:0.5
 Voices are coming up the stairs, gold and thorn together. Maren has the key, a quarter of an hour, and one chance to look as if she belongs here.
+@character Maren pos:0.5
 @OpenWardrobe c3_gowns
 @ShowEmotion Maren.neutral
 Her reflection in the bronze curve of the bell looks back at her like a stranger who knows exactly what she is doing.

@@ -103,21 +103,24 @@ StoryMenu& BuildStoryPage(Engine::Object& parent) {
     auto& page = Node(parent, "StoryMenu", Fill());
     auto& menu = page.Add<StoryMenu>();
     Block(page, "backdrop", Theme::Night, Fill()).SetRaycastTarget(false);
-    menu.poster = &Picture(page, "poster", "", Top(1060));
+    // The words and Play sit just above the bar; on a taller screen the poster takes what is left.
+    menu.poster = &Picture(page, "poster", "", Fill(0, 0, 0, 860));
     menu.poster->SetPreserveAspect(false);
     menu.poster->SetCover(true);
-    Picture(page, "fade", "UI/scrim", Top(320, 740), true).SetPreserveAspect(false);
-    menu.title =
-        &Text(page, "title", TextStyle{Theme::TitleFont, Theme::TitleLarge, Theme::Cream}, Top(130, 870, 40));
-    Picture(page, "divider", "UI/divider", Top(30, 1002, 300), true);
+    Picture(page, "fade", "UI/scrim", Bottom(320, 860), true).SetPreserveAspect(false);
+    auto& details = Node(page, "details", Bottom(874, 176));
+    menu.title = &Text(details, "title", TextStyle{Theme::TitleFont, Theme::TitleLarge, Theme::Cream},
+                       Top(130, 0, 40));
+    Picture(details, "divider", "UI/divider", Top(30, 132, 300), true);
     menu.synopsis =
-        &Text(page, "synopsis", TextStyle{Theme::StoryFont, 40, Theme::Cream}, Top(190, 1044, 70));
-    menu.progress = &Text(page, "progress", TextStyle{Theme::BoldFont, 32, Theme::Mint}, Top(50, 1250, 60));
-    auto& stats = Node(page, "stats", Top(210, 1330, 20));
+        &Text(details, "synopsis", TextStyle{Theme::StoryFont, 40, Theme::Cream}, Top(190, 174, 70));
+    menu.progress = &Text(details, "progress", TextStyle{Theme::BoldFont, 32, Theme::Mint}, Top(50, 380, 60));
+    auto& stats = Node(details, "stats", Top(210, 460, 20));
     for (int i = 0; i < 5; ++i)
         menu.stats.push_back(&StatMedallion(stats, i));
-    menu.play = &PrimaryButtonLocalized(page, "play", At({0.5f, 0}, {700, 132}, {0, 1572}), "storyMenu_play");
-    menu.comingSoon = &Text(page, "comingSoon", Subtitle, Top(132, 1572, 90));
+    menu.play =
+        &PrimaryButtonLocalized(details, "play", At({0.5f, 0}, {700, 132}, {0, 702}), "storyMenu_play");
+    menu.comingSoon = &Text(details, "comingSoon", Subtitle, Top(132, 702, 90));
     page.SetActive(false);
     return menu;
 }

@@ -161,8 +161,8 @@ StartsIndicator& BuildAdvertButton(Engine::Object& panel) {
 }
 
 /// One day of the daily popup.
-RewardBoxView& BuildRewardBox(Engine::Object& row, std::string name, float x, bool today) {
-    auto& box = Node(row, std::move(name), Center({250, 300}, {x, 0}));
+RewardBoxView& BuildRewardBox(Engine::Object& row, std::string name, bool today) {
+    auto& box = Node(row, std::move(name), Center({250, 300}));
     Picture(box, "back", "UI/panel", Fill(), true);
     if (today) {
         auto& edge = Picture(box, "edge", "UI/card", Fill(-6, -6, -6, -6), true);
@@ -235,9 +235,13 @@ DailyRewardUI& BuildDailyReward(Engine::Object& parent) {
     Picture(panel, "divider", "UI/divider", Top(36, 146, 200), true);
     popup.text = &LocalizedText(panel, "text", Body, Top(120, 190, 70), "dailyReward_text");
     auto& row = Node(panel, "boxes", Top(320, 340, 40));
-    popup.yesterdayBox = &BuildRewardBox(row, "yesterdayBox", -290, false);
-    popup.todayBox = &BuildRewardBox(row, "todayBox", 0, true);
-    popup.tomorrowBox = &BuildRewardBox(row, "tomorrowBox", 290, false);
+    // A row that closes up round the days shown: on the first day there is no yesterday.
+    auto& layout = row.Add<Engine::HorizontalLayoutGroup>();
+    layout.spacing = 40;
+    layout.childAlignment = {0.5f, 0.5f};
+    popup.yesterdayBox = &BuildRewardBox(row, "yesterdayBox", false);
+    popup.todayBox = &BuildRewardBox(row, "todayBox", true);
+    popup.tomorrowBox = &BuildRewardBox(row, "tomorrowBox", false);
     popup.receiveButton = &PrimaryButtonLocalized(
         panel, "receiveButton", At({0.5f, 1}, {560, Theme::ButtonHeight}, {0, -60}), "dailyReward_receive");
     return popup;

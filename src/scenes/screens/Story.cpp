@@ -157,12 +157,13 @@ private:
                 {"FinishMenu", BuildFinishMenu}};
         } else if (type == typeid(Story::CharactersConfiguration)) {
             auto& characters = static_cast<Story::CharactersConfiguration&>(configuration);
-            ConfigureHeroine(characters.metadata["Maren"]);
-            // The others are pictures under the default prefix: each starts from the default
-            // metadata, not from an empty record that would look for its pictures at the root.
+            // Each of the cast starts from the default entry, which says where their pictures are.
+            auto entry = [&](const char* id) -> Story::ActorMetadata& {
+                return characters.metadata.try_emplace(id, characters.defaultMetadata).first->second;
+            };
+            ConfigureHeroine(entry("Maren"));
             for (auto id : {"Maren", "Tom", "Hunter", "Terry", "Mabon", "Ryan"})
-                characters.metadata.try_emplace(id, characters.defaultMetadata).first->second.displayName =
-                    Localization::Get(std::string("character_") + id);
+                entry(id).displayName = Localization::Get(std::string("character_") + id);
         }
     }
 

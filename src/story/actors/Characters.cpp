@@ -269,6 +269,8 @@ Engine::Object* BackgroundActor::CreateHostObject(Engine::Object& parent) {
     object.Transform().Stretch();
     picture = &object.Add<Engine::Image>();
     picture->SetRaycastTarget(false);
+    // A window of another shape crops the scene rather than squashing it.
+    picture->SetCover(true);
     picture->SetColor({0, 0, 0, 1});
     return &object;
 }

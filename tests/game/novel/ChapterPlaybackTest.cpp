@@ -265,7 +265,7 @@ TEST_F(Chapter, ALanguageSwitchDropsTheSlotsAndTheNextStartTakesEveryChaptersSha
 
 TEST_F(Chapter, ADoubleTapOnTheRoadChargesAndCountsOnce) {
     game.Run("tap StoryPreviewUI/card/playButton");
-    game.DoubleTap("LobbyUI/main/StoryMenu/play");
+    game.DoubleTap("LobbyUI/main/StoryMenu/details/play");
     game.Await("Evening.");
     EXPECT_EQ(TicketCount(), 2);
     ReadTo("Toast the Unseelie prince");
@@ -314,7 +314,7 @@ TEST_F(Chapter, ABouncingTapOnPlayThatResumesAtAChoiceTakesNoChoice) {
     GoHome();
     ASSERT_TRUE(HasSlot());
     // The slot loads within the first tap, so the bounce lands where the choice's button now is.
-    game.DoubleTap("LobbyUI/main/StoryMenu/play");
+    game.DoubleTap("LobbyUI/main/StoryMenu/details/play");
     game.Frames(10);
     EXPECT_EQ(StarCount(), 20);
     EXPECT_TRUE(game.Shows("Toast the Unseelie prince")) << "the choice waits for the player";

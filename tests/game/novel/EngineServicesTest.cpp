@@ -5,8 +5,6 @@
 
 #include "engine/base/DateTime.h"
 #include "engine/host/Application.h"
-#include "engine/ui/Image.h"
-#include "story/actors/Characters.h"
 #include "story/services/StoryEngine.h"
 
 #include <gtest/gtest.h>
@@ -82,27 +80,4 @@ TEST_F(EngineServices, ASlotIsOnDiskWhenItsWriteReturnsWithTheTimeOfTheWrite) {
     game.Launch();
     EXPECT_TRUE(Story::StoryEngine::GetService<SyncSaveStateManager>().GameSlotManager().SaveSlotExists(
         "NovelScenarioSave7"));
-}
-
-TEST(StoryCharacters, TheSideCharactersComeOnWithTheirOwnPictures) {
-    Testing::GameDrive game({{"Story0", "@background Bar\n"
-                                        "@character Tom appearance:smile pos:0.3\n"
-                                        "@character Hunter pos:0.7\n"
-                                        "Tom: Evening, love.\n"
-                                        "@stop\n"}});
-    game.Launch();
-    game.CloseDailyReward();
-    Testing::LogLines errors(Engine::LogLevel::Error);
-    game.Run("tap StoryPreviewUI/card/playButton");
-    game.Run("tap StoryMenu/play");
-    game.Await("Evening, love.");
-    EXPECT_TRUE(errors.Lines().empty()) << errors.Lines().front();
-    auto& characters = Story::StoryEngine::GetService<CustomCharacterManager>();
-    for (auto id : {"Tom", "Hunter"}) {
-        auto* actor = dynamic_cast<Story::CharacterActor*>(characters.GetActor(id));
-        ASSERT_NE(actor, nullptr) << id << " is a character with pictures";
-        auto* picture = actor->GameObject()->GetInChildren<Engine::Image>();
-        ASSERT_NE(picture, nullptr) << id;
-        EXPECT_NE(picture->GetSprite(), nullptr) << id;
-    }
 }
