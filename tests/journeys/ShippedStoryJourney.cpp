@@ -53,9 +53,14 @@ protected:
     /// Whether a command works now; a failure is no fault, only not the way on.
     bool Try(const std::string& command) { return phone.driver.Execute(command).value("ok", false); }
 
-    /// The state, with what every step must keep noted.
-    json Look() {
-        auto state = phone.State();
+    void SetUp() override {
+        phone.onState = [this](const json& state) { Note(state); };
+    }
+
+    json Look() { return phone.State(); }
+
+    /// Notes what every screen must keep, the launch's and loading's among them.
+    void Note(const json& state) {
         for (auto& line : state["errors"])
             played.errors.push_back(line);
         for (auto& text : state["texts"])
@@ -66,7 +71,6 @@ protected:
         if (state["tickets"].is_number())
             played.lowestTickets = std::min(played.lowestTickets, state["tickets"].get<std::int64_t>());
         played.last = state;
-        return state;
     }
 
     /// Picks one of the choices on screen: a paid one the Stars cover, else the first or the last
