@@ -105,6 +105,9 @@ LayeredCharacter::LayeredCharacter(std::string id, const ActorMetadata& metadata
 
 Engine::Object* LayeredCharacter::CreateHostObject(Engine::Object& parent) {
     auto* host = CharacterActor::CreateHostObject(parent);
+    // The layers draw the figure; the plain picture, with no sprite, would draw a blank box once a
+    // tint (a slot's, say) made it opaque.
+    Picture().SetEnabled(false);
     root.object = &Body();
     std::shared_ptr<Engine::Sprite> first;
     for (auto& [path, pictureKey] : Metadata().layers) {
@@ -196,6 +199,12 @@ void LayeredCharacter::ApplyAppearance(const std::string& appearance) {
                 up->object->SetActive(true);
         }
     }
+}
+
+void LayeredCharacter::SetBehaviourTintColor(glm::vec4 color) {
+    SceneActor::SetBehaviourTintColor(color);
+    for (auto& [path, node] : nodes)
+        if (auto* image = node->object->Get<Engine::Image>()) image->SetColor(color);
 }
 
 std::map<std::string, bool> LayeredCharacter::Composition() const {

@@ -3,6 +3,7 @@
 
 #include "game/GameDrive.h"
 
+#include "game/core/SaveLoadData.h"
 #include "game/economy/CurrencyViews.h"
 #include "game/economy/DailyReward.h"
 #include "game/economy/StarAdCounter.h"
@@ -75,6 +76,7 @@ TEST_F(Rewards, AnAdvertRewardStillUpWhenTheAppLeavesIsPaidAtOnce) {
     game.Run("until NotificationMenu/accept");
     game.Run("pause");
     EXPECT_EQ(Stars(), stars + 5);
+    EXPECT_EQ(SaveLoadData::Instance()->Load("Stars", -1), stars + 5) << "the reward is in the pause's save";
     game.Run("resume");
     game.Run("expect-no NotificationMenu/accept");
 }
