@@ -41,7 +41,6 @@ public:
     TTF_Font* Native() const { return font; }
     int PixelSize() const { return pixelSize; }
     int LineHeight() const;
-    int Ascent() const;
 
 private:
     TTF_Font* font;
@@ -80,7 +79,6 @@ public:
     void Poll(bool waitForDecodes = false);
     /// Drops every cached asset that nothing else holds.
     void ClearCache();
-    std::size_t CachedCount() const { return sprites.size(); }
 
     Renderer* GetRenderer() const { return renderer; }
 

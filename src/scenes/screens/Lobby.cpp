@@ -19,15 +19,6 @@ using namespace Widgets;
 
 namespace {
 
-/// Shown and hidden at once by the lobby; `visible` is how the scene starts it.
-ScriptableCanvas& CanvasOf(Engine::Object& object, bool visible) {
-    auto& group = object.Add<Engine::CanvasGroup>();
-    group.SetAlpha(visible ? 1.0f : 0.0f);
-    group.SetInteractable(visible);
-    group.SetBlocksRaycasts(visible);
-    return object.Add<ScriptableCanvas>();
-}
-
 constexpr glm::vec4 StatColors[] = {Theme::Hex(0x8FC4FF), Theme::Hex(0xFF9FBE), Theme::Hex(0xF2C36B),
                                     Theme::Hex(0xC0A4FF), Theme::Hex(0x7FE8D0)};
 constexpr const char* StatIcons[] = {"UI/stat_tactics", "UI/stat_intuition", "UI/stat_seelie",
@@ -189,7 +180,7 @@ LobbyUI& BuildLobby(Engine::Object& parent, CarouselPreview*& carousel) {
     auto& layer = Layer(parent, "LobbyUI", Theme::Layers::Lobby);
     auto& lobby = layer.Add<LobbyUI>();
     auto& main = Node(layer, "main", Fill());
-    lobby.mainCanvasGroupScriptable = &CanvasOf(main, true);
+    lobby.mainCanvasGroupScriptable = &SwitchedCanvas(main, true);
     // Within the main canvas: a story runs beneath the lobby, which hides all of it.
     lobby.gradient = &Backdrop(main, "gradient", "Backgrounds/Lobby").Owner();
     lobby.mainMenu = &BuildMainMenu(main, carousel);
@@ -265,7 +256,7 @@ UI::RelationshipsPopup& BuildRelationshipsPopup(Engine::Object& parent) {
 
 StoryOverlay& BuildStoryOverlay(Engine::Object& parent) {
     auto& layer = Layer(parent, "StoryOverlay", Theme::Layers::StoryOverlay);
-    CanvasOf(layer, false);
+    SwitchedCanvas(layer, false);
     auto& overlay = layer.Add<StoryOverlay>();
     auto& assets = Engine::Assets::Current();
     overlay.inactiveEye = assets.LoadSpriteNow("UI/eye");
@@ -305,7 +296,7 @@ StoryOverlay& BuildStoryOverlay(Engine::Object& parent) {
 
 LoadingScreen& BuildStoryLoadingScreen(Engine::Object& parent) {
     auto& screen = Layer(parent, "LoadingScreen", Theme::Layers::LoadingScreens);
-    CanvasOf(screen, false);
+    SwitchedCanvas(screen, false);
     auto& slider = LoadingBackdrop(screen);
     auto& loading = screen.Add<LoadingScreen>();
     auto& indicator = slider.Owner().Add<LoadingIndicator>();

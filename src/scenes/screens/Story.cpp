@@ -45,8 +45,13 @@ constexpr float PrinterTop = 1030, PrinterHeight = 262, ChoicesGap = 30;
 constexpr float ChoiceHeight = 120, ChoiceSpacing = 16;
 
 TextStyle ChoiceText(glm::vec4 color) {
-    return TextStyle{
-        Theme::StoryFont, 44, color, Engine::Label::Horizontal::Left, Engine::Label::Vertical::Middle, false};
+    return TextStyle{Theme::StoryFont,
+                     44,
+                     color,
+                     Engine::Label::Horizontal::Left,
+                     Engine::Label::Vertical::Middle,
+                     true,
+                     0.9f};
 }
 
 /// A choice's button: its face and summary; `fit` leaves room at the right for what the kind adds.
