@@ -111,8 +111,11 @@ Engine::Task<> Player::SetCountry() {
         timeout.CancelAfter(1.0);
         try {
             auto reply = co_await web.Send({"GET", build.geoIpService + ip + "/json/"}, timeout.Token());
-            if (reply.IsSuccess())
-                if (auto lookup = LookupReply::CreateFromJSON(reply.body)) country = lookup->countryName;
+            if (!reply.IsSuccess())
+                throw Engine::Error(fmt::format("The country lookup failed: {}", reply.error));
+            auto lookup = LookupReply::CreateFromJSON(reply.body);
+            if (!lookup) throw Engine::Error("The country lookup failed: its reply is no JSON");
+            country = lookup->countryName;
         } catch (const Engine::CancelledError&) {
             // Too slow: the country stays as it was.
         }

@@ -60,6 +60,9 @@ public:
     static std::string UID();
 
 private:
+    // Nothing in the game calls Quit or SetCountry; their test reaches them through this.
+    friend struct PlayerTesting;
+
     void Start() override;
     /// Counts a played game. Nothing calls it.
     void Quit();

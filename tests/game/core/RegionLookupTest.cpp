@@ -1,5 +1,5 @@
 // The geo-IP service's reply: a country name when it sends one, and no reply at all when its body is
-// not JSON, so that a broken answer leaves the region as it was instead of escaping as a parse error.
+// not JSON, which the lookup then reports as failed in its own words rather than a parse error's.
 
 #include "game/core/MusicController.h"
 
