@@ -49,7 +49,8 @@ public:
     /// The geo-IP reply, read by field name.
     struct LookupReply {
         std::string countryName;
-        static LookupReply CreateFromJSON(const std::string& jsonString);
+        /// The reply in a body; none when the body is no JSON, which counts as a failed lookup.
+        static std::optional<LookupReply> CreateFromJSON(const std::string& jsonString);
     };
 
     bool IsRussian() const { return country && *country == "Russia"; }

@@ -79,6 +79,9 @@ protected:
         });
         routes.Get(R"(/broken/(.*))",
                    [](const httplib::Request&, httplib::Response& response) { response.status = 500; });
+        routes.Get(R"(/garbled/(.*))", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<html>Too many requests</html>", "text/html");
+        });
         routes.Get(R"(/slow/(.*))", [this](const httplib::Request&, httplib::Response& response) {
             std::unique_lock lock(mutex);
             release.wait_for(lock, std::chrono::seconds(30), [this] { return released; });
@@ -151,16 +154,20 @@ TEST_F(PlayerProfile, ASlowLookupLeavesTheCountryAfterASecond) {
 }
 
 TEST_F(PlayerProfile, AFailedCountryLookupIsLoggedAndRaisedAndLeavesTheCountry) {
-    auto& player = Open("/broken/");
-    Echo("203.0.113.7");
-    Testing::LogLines errors(Engine::LogLevel::Error);
-    auto lookup = PlayerTesting::SetCountry(player);
-    run.Finish(lookup);
-    EXPECT_TRUE(lookup.IsFaulted());
-    ASSERT_FALSE(errors.Lines().empty());
-    EXPECT_NE(errors.Lines()[0].find("The region lookup failed: The country lookup failed"),
-              std::string::npos);
-    EXPECT_EQ(player.Country(), std::nullopt);
+    // A refused request, and an answer that is no JSON.
+    for (const char* service : {"/broken/", "/garbled/"}) {
+        SCOPED_TRACE(service);
+        auto& player = Open(service);
+        Echo("203.0.113.7");
+        Testing::LogLines errors(Engine::LogLevel::Error);
+        auto lookup = PlayerTesting::SetCountry(player);
+        run.Finish(lookup);
+        EXPECT_TRUE(lookup.IsFaulted());
+        ASSERT_FALSE(errors.Lines().empty());
+        EXPECT_NE(errors.Lines()[0].find("The region lookup failed: The country lookup failed"),
+                  std::string::npos);
+        EXPECT_EQ(player.Country(), std::nullopt);
+    }
 }
 
 TEST(Poster, GivesTheLanguagesPictureAndNamesTheLanguageWithoutOne) {
