@@ -95,6 +95,8 @@ double GameFirstFrame(const std::filesystem::path& data) {
 std::vector<double> FiguresInChild(const std::function<std::vector<double>()>& measure) {
     int pipe[2];
     if (::pipe(pipe) != 0) std::exit(1);
+    // What is printed so far goes out once, not again from the child's copy of the buffer.
+    std::fflush(nullptr);
     pid_t child = fork();
     if (child == 0) {
         ::close(pipe[0]);
@@ -273,6 +275,24 @@ std::vector<double> ChapterFigures(const std::filesystem::path& data) {
     return {lobbyPeak, Kilobytes("VmHWM"), (driver.Seconds() - simulated) / wall};
 }
 
+/// A still screen: the first line of the first chapter once it has shown whole, with the lobby
+/// hidden beneath it (the lobby itself is never still: its advert button pulses). Frames drawn,
+/// wall seconds and the share of a core over three seconds.
+std::vector<double> StillScreen(const std::filesystem::path& data) {
+    auto driver = MakeDriver(data, Content(), true);
+    LaunchToLobby(driver);
+    OpenFirstStory(driver);
+    Do(driver, "tap StoryMenu/play");
+    Do(driver, "until StoryOverlay/eyeButton");
+    Do(driver, "wait 3");
+    auto drawn = driver.DrawnFrames();
+    double cpu = CpuSeconds();
+    auto start = Clock::now();
+    Do(driver, "wait 3");
+    double wall = Since(start);
+    return {static_cast<double>(driver.DrawnFrames() - drawn), wall, 100 * (CpuSeconds() - cpu) / wall};
+}
+
 /// A short chapter for the hundred: a scene, a speaker, a free choice and the finish.
 Verelta::Drive::Scripts ShortChapters() {
     return {{"Story0", R"(@background Bar
@@ -365,34 +385,10 @@ int main() {
             "memory over 100 chapters: resident %.1f MB after the 10th, %.1f MB after the 100th (%+.1f%%)\n",
             hundred[0] / 1024, hundred[1] / 1024, 100 * (hundred[1] / hundred[0] - 1));
 
-    {
-        Engine::HostOptions options;
-        options.offscreen = Headless();
-        Engine::Host host(options);
-        Engine::Application application(host, {Content(), data});
-        Verelta::Assemble(application, {data, Content(), data / "cloud.sqlite"});
-        // The lobby once the start-up has let it in and its popup has come up and settled.
-        for (auto settle = Clock::now(); !LobbyReady() && Since(settle) < 60;) {
-            application.Frame();
-            host.WaitForFrame(application.TargetFrameRate());
-        }
-        for (auto settle = Clock::now(); Since(settle) < 2.0;) {
-            application.Frame();
-            host.WaitForFrame(application.TargetFrameRate());
-        }
-        auto drawnBefore = application.DrawnFrames();
-        double cpuBefore = CpuSeconds();
-        auto start = Clock::now();
-        while (Since(start) < 3.0) {
-            application.Frame();
-            host.WaitForFrame(application.TargetFrameRate());
-        }
-        double wall = Since(start);
-        std::printf("still screen: %lld frames drawn in %.1f s, %.2f%% of a core (limit 2%%)\n",
-                    static_cast<long long>(application.DrawnFrames() - drawnBefore), wall,
-                    100 * (CpuSeconds() - cpuBefore) / wall);
-        application.Quit();
-    }
+    auto still = FiguresInChild([&] { return StillScreen(data / "still"); });
+    if (still.size() == 3)
+        std::printf("still screen: %.0f frames drawn in %.1f s, %.2f%% of a core (limit 2%%)\n", still[0],
+                    still[1], still[2]);
     std::filesystem::remove_all(data);
     return 0;
 }

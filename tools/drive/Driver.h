@@ -42,6 +42,8 @@ public:
     nlohmann::json Line() const;
     /// Seconds the run's clock has moved, simulated or not.
     double Seconds() const { return host.Seconds(); }
+    /// Frames the run has drawn.
+    std::int64_t DrawnFrames() const { return run ? run->DrawnFrames() : 0; }
 
     static constexpr double FrameSeconds = 1.0 / 60;
 
