@@ -37,8 +37,8 @@ Maren: Fine. If the night wants me that badly, it can show me the way.
 
 == dress
 Whatever is waiting out there, she is not meeting it in her grandmother's dressing gown.
-@OpenWardrobe c1_outfits
 @character Maren pos:0.5
+@OpenWardrobe c1_outfits
 @ShowEmotion Maren.smile
 Maren: Dry boots, an umbrella that has seen better days, and a very bad idea. Ready.
 In the drawer by the door lies Grandmother's locket, the one she never once took off.

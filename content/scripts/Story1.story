@@ -18,8 +18,8 @@ The phone buzzes again almost at once, as if it had heard her.
 Somewhere below, a kettle whistles in the chandler's shop. By daylight Saltmere looks almost ordinary.
 Almost. Three gulls on the roof opposite are watching her window, and gulls do not usually take turns.
 Three nights to the new moon, and a key to find in a city that hides things for a living. Maren opens Grandmother's wardrobe.
-@OpenWardrobe
 @character Maren pos:0.5
+@OpenWardrobe
 @ShowEmotion Maren.smile
 Maren: Right. Let's go and be nosy.
 @hide Maren

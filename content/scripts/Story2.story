@@ -68,8 +68,8 @@ Maren: Thank you, Terry.
 Terry: Don't thank me. Just ring the stupid thing.
 @hide Terry
 Voices are coming up the stairs, gold and thorn together. Maren has the key, a quarter of an hour, and one chance to look as if she belongs here.
-@OpenWardrobe c3_gowns
 @character Maren pos:0.5
+@OpenWardrobe c3_gowns
 @ShowEmotion Maren.neutral
 Her reflection in the bronze curve of the bell looks back at her like a stranger who knows exactly what she is doing.
 Maren: Grandmother, if you're listening, now would be a very good time to help.

@@ -1,6 +1,7 @@
 #include "scenes/Widgets.h"
 
 #include "game/core/Localization.h"
+#include "game/core/ui/UiBases.h"
 
 #include "engine/scene/Object.h"
 #include "engine/ui/Carousel.h"
@@ -48,6 +49,14 @@ Engine::Object& Layer(Engine::Object& parent, std::string name, int sortOrder) {
     auto& layer = Node(parent, std::move(name), Fill());
     layer.Add<Engine::Canvas>(sortOrder);
     return layer;
+}
+
+ScriptableCanvas& SwitchedCanvas(Engine::Object& object, bool visible) {
+    auto& group = object.Add<Engine::CanvasGroup>();
+    group.SetAlpha(visible ? 1.0f : 0.0f);
+    group.SetInteractable(visible);
+    group.SetBlocksRaycasts(visible);
+    return object.Add<ScriptableCanvas>();
 }
 
 Engine::Image& Picture(Engine::Object& parent, std::string name, const std::string& key, const Place& place,

@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+namespace Verelta {
+class ScriptableCanvas;
+}
+
 namespace Verelta::Widgets {
 
 /// Where a widget sits in its parent: anchors, pivot, offset and size, as a rect transform takes them.
@@ -56,11 +60,16 @@ inline constexpr TextStyle Subtitle{Theme::TitleFont, Theme::Heading, Theme::Gol
 inline constexpr TextStyle Body{Theme::StoryFont, Theme::StoryText, Theme::Cream};
 inline constexpr TextStyle Caption{Theme::UiFont, Theme::Caption, Theme::Muted};
 inline constexpr TextStyle ButtonCaption{Theme::BoldFont, Theme::ButtonText, Theme::Ink};
+/// A count beside its icon: Stars, Tickets, a reward.
+inline constexpr TextStyle AmountText{Theme::BoldFont, Theme::Amount, Theme::Cream};
 
 /// An object named `name` under `parent`, placed.
 Engine::Object& Node(Engine::Object& parent, std::string name, const Place& place);
 /// A full-screen layer with its own canvas, drawn at `sortOrder` among the layers.
 Engine::Object& Layer(Engine::Object& parent, std::string name, int sortOrder);
+/// A canvas group on `object` that the game shows and hides whole, at once or by a fade; `visible`
+/// is how the scene starts it.
+ScriptableCanvas& SwitchedCanvas(Engine::Object& object, bool visible);
 /// Two columns of cells of one size, filled from the top, centred across.
 Engine::Object& TwoColumns(Engine::Object& parent, std::string name, const Place& place, glm::vec2 cellSize,
                            glm::vec2 spacing);

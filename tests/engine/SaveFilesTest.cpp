@@ -56,6 +56,8 @@ TEST_F(SaveFilesTest, KeepsAnEncryptedValueForAnyIdentifierInsideItsFolder) {
         EXPECT_TRUE(name.ends_with(".save")) << name;
         EXPECT_THAT(ReadFile(folder / name), testing::Not(HasSubstr("Tactics")));
     }
+    // Saves already on players' disks are found by this name: the identifier's bytes in lower-case hex.
+    EXPECT_EQ(store.PathOf("Ключ").filename(), "d09ad0bbd18ed187.save");
 
     EXPECT_THROW(store.Save("", 1), PreconditionError);
     EXPECT_THROW(store.Save(std::string(SaveFiles::MaxIdBytes + 1, 'x'), 1), PreconditionError);

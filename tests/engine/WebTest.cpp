@@ -260,3 +260,14 @@ TEST_F(WebTest, ClosingTheWebEndsTheRequestsInFlightAsConnectionErrors) {
         EXPECT_THAT(task->Result().error, HasSubstr("closed"));
     }
 }
+
+TEST(EscapeUrl, KeepsOnlyTheUnreservedBytes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Hello, world!", "Hello%2C%20world%21"},
+        {"a-b.c_d~e", "a-b.c_d~e"},
+        {"Ключ/?&=", "%D0%9A%D0%BB%D1%8E%D1%87%2F%3F%26%3D"},
+        {"", ""},
+    };
+    for (const auto& [text, escaped] : cases)
+        EXPECT_EQ(EscapeUrl(text), escaped) << text;
+}

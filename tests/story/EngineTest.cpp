@@ -264,6 +264,22 @@ TEST(Characters, LayeredCompositionsShowOneLayerOfAGroupAndKeepTheRest) {
     EXPECT_EQ(shown(), cases[4].layers);
 }
 
+TEST(Characters, ALayeredCharacterTintedAsASlotTintsItsLayersAndDrawsNoBlankPicture) {
+    StoryRun run(StoryTesting::NewPreferences());
+    auto* actor = run.Await(StoryRun::Service<CharacterManager>().AddActorAsync("Maren"));
+    glm::vec4 tint{1, 0.8f, 0.6f, 1};
+    actor->SetTintColor(tint);
+    int drawn = 0;
+    auto& maren = dynamic_cast<LayeredCharacter&>(*actor);
+    for (auto* image : maren.GameObject()->GetAllInChildren<Engine::Image>()) {
+        if (!image->Enabled()) continue;
+        ++drawn;
+        EXPECT_TRUE(image->GetSprite()) << image->Owner().Name() << " would draw a blank box";
+        EXPECT_EQ(image->Color(), tint) << image->Owner().Name();
+    }
+    EXPECT_GT(drawn, 0);
+}
+
 TEST(Choices, APickClearsTheSetRunsItsScriptAndMarksTheRollbackSnapshot) {
     StoryRun run(
         StoryTesting::NewPreferences(),

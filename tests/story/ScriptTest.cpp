@@ -114,13 +114,6 @@ TEST(Script, ReportsEveryFaultOfAFileAtOnce) {
     }
 }
 
-TEST(Script, RejectsMalformedUtf8) {
-    for (std::string bad :
-         {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\x80"})
-        EXPECT_FALSE(IsValidUtf8(bad)) << bad.size();
-    EXPECT_TRUE(IsValidUtf8("Марен: «Ну что ж», — и 🔔"));
-}
-
 TEST(Script, TheGamesScriptsReadWithTheirTranslations) {
     StoryTesting::RegisterGameCommands();
     auto folder = std::filesystem::path(STORY_SOURCE_DIR) / "content/scripts";

@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -50,7 +51,10 @@ DigitalOceanBundleDeployer::DigitalOceanBundleDeployer(std::string spaceKey, std
       endpoint(std::move(endpoint)) {}
 
 std::string DigitalOceanBundleDeployer::Redacted(std::string text) const {
-    for (const auto* secret : {&spaceKey, &spaceSecret}) {
+    // The longer first: blanking a key that is part of the secret would leave the secret's rest.
+    auto [longer, shorter] = spaceKey.size() >= spaceSecret.size() ? std::pair(&spaceKey, &spaceSecret)
+                                                                   : std::pair(&spaceSecret, &spaceKey);
+    for (const auto* secret : {longer, shorter}) {
         if (secret->empty()) continue;
         for (auto at = text.find(*secret); at != std::string::npos; at = text.find(*secret, at + 3))
             text.replace(at, secret->size(), "***");

@@ -105,3 +105,17 @@ TEST_F(StandIn, TheKeyAndTheSecretComeOnlyFromTheEnvironment) {
     unsetenv("VERELTA_SPACE_KEY");
     unsetenv("VERELTA_SPACE_SECRET");
 }
+
+TEST_F(StandIn, AKeyOrSecretThatHoldsTheOtherIsBlankedWhole) {
+    struct Case {
+        const char* key;
+        const char* secret;
+    };
+    for (auto [key, secret] : {Case{"KEY", "KEY456"}, Case{"SECRET789", "SECRET"}}) {
+        SCOPED_TRACE(key);
+        testing::internal::CaptureStdout();
+        Bundles::DigitalOceanBundleDeployer(key, secret, "bundles", "https://ams3.example").DeployBundle();
+        std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_NE(output.find("spaceKey=*** spaceSecret=*** endpoint="), std::string::npos) << output;
+    }
+}

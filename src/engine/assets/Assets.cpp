@@ -30,7 +30,6 @@ Font::~Font() {
 }
 
 int Font::LineHeight() const { return TTF_FontLineSkip(font); }
-int Font::Ascent() const { return TTF_FontAscent(font); }
 
 Assets::Assets(std::filesystem::path root, Renderer* renderer) : root(std::move(root)), renderer(renderer) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0)

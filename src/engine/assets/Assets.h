@@ -42,7 +42,6 @@ public:
     TTF_Font* Native() const { return font; }
     int PixelSize() const { return pixelSize; }
     int LineHeight() const;
-    int Ascent() const;
 
 private:
     TTF_Font* font;
@@ -83,7 +82,6 @@ public:
     void Poll(bool waitForDecodes = false);
     /// Drops every cached asset that nothing else holds.
     void ClearCache();
-    std::size_t CachedCount() const { return sprites.size(); }
 
     /// The bytes of textures that nothing outside the cache holds and that it keeps all the same.
     /// Layered characters are drawn from full-height pictures, six or more at a time, so a cache

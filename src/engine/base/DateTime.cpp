@@ -2,6 +2,7 @@
 
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 
 #include <atomic>
 #include <chrono>
@@ -174,12 +175,6 @@ private:
     std::string_view text;
     std::size_t at = 0;
 };
-
-std::string_view Trimmed(std::string_view text) {
-    auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 const SystemClock systemClock;
 std::atomic<const Clock*> currentClock{&systemClock};

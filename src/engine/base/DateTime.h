@@ -32,11 +32,9 @@ public:
     static TimeSpan FromMilliseconds(double milliseconds);
 
     constexpr std::int64_t Ticks() const { return ticks; }
-    double TotalDays() const { return Total(TicksPerDay); }
     double TotalHours() const { return Total(TicksPerHour); }
     double TotalMinutes() const { return Total(TicksPerMinute); }
     double TotalSeconds() const { return Total(TicksPerSecond); }
-    double TotalMilliseconds() const { return Total(TicksPerMillisecond); }
 
     /// The parts of the length, each with its sign: whole days, then hours 0 to 23, and so on.
     int Days() const { return static_cast<int>(ticks / TicksPerDay); }
@@ -126,7 +124,6 @@ public:
     int Hour() const { return TimeOfDay().Hours(); }
     int Minute() const { return TimeOfDay().Minutes(); }
     int Second() const { return TimeOfDay().Seconds(); }
-    int Millisecond() const { return TimeOfDay().Milliseconds(); }
     DayOfWeek WeekDay() const;
     /// 1 for 1 January.
     int DayOfYear() const;

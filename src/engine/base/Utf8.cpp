@@ -32,6 +32,15 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at) {
     return value;
 }
 
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t start = at;
+        // A fault reads as the replacement character over one byte; the character itself takes three.
+        if (NextCodePoint(text, at) == ReplacementCharacter && at - start != 3) return false;
+    }
+    return true;
+}
+
 void AppendUtf8(std::string& text, char32_t codePoint) {
     if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
         codePoint = ReplacementCharacter;

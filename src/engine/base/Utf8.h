@@ -12,6 +12,10 @@ inline constexpr char32_t ReplacementCharacter = U'\uFFFD';
 /// surrogate sequence reads as the replacement character and moves one byte, so any input ends.
 char32_t NextCodePoint(std::string_view text, std::size_t& at);
 
+/// Whether a text is well-formed UTF-8: no broken, overlong or surrogate sequence, nothing past
+/// the last plane.
+bool IsValidUtf8(std::string_view text);
+
 /// Appends a code point as UTF-8 (anything outside Unicode as the replacement character).
 void AppendUtf8(std::string& text, char32_t codePoint);
 

@@ -24,7 +24,6 @@ Application::Application(Host& host, Options runOptions) : host(host), options(s
 
 Application::~Application() {
     if (running) Quit();
-    pollers.clear();
     faultsChanged.Disconnect();
     interface.reset();
     world.reset();
@@ -124,8 +123,6 @@ void Application::Frame() {
     if (audio) audio->Update();
     assets->Poll(host.SimulatedClock());
     web->Poll();
-    for (auto& poll : pollers)
-        World::Guard("A poller", poll);
     world->Update();
     scheduler->RunDue();
     tweens->Update(scheduler->DeltaTime(TimeKind::Scaled), scheduler->DeltaTime(TimeKind::Unscaled));

@@ -46,7 +46,6 @@ public:
     /// something changed.
     void Frame();
     bool Running() const { return running; }
-    bool Paused() const { return paused; }
 
     /// Asks the run to end as closing the window does, at the end of this frame.
     void RequestQuit() { quitRequested = true; }
@@ -78,7 +77,6 @@ public:
     Host& GetHost() { return host; }
     World& GetWorld() { return *world; }
     Interface& GetInterface() { return *interface; }
-    Assets& GetAssets() { return *assets; }
     /// The sound device opens after the first frame is drawn, unless something asks for it sooner:
     /// opening it can take longer than the whole first frame.
     Audio& GetAudio();
@@ -90,9 +88,6 @@ public:
     Faults& GetFaults() { return *options.faults; }
     Scheduler& GetScheduler() { return *scheduler; }
     const Options& GetOptions() const { return options; }
-
-    /// Called once a frame after the updates, for services that poll (web, audio).
-    void AddPoller(std::function<void()> poll) { pollers.push_back(std::move(poll)); }
 
     static constexpr glm::vec4 ClearColor{0.078f, 0.055f, 0.18f, 1};
 
@@ -112,7 +107,6 @@ private:
     std::shared_ptr<Disk> disk;
     std::unique_ptr<Web> web;
     std::unique_ptr<Preferences> preferences;
-    std::vector<std::function<void()>> pollers;
     ScopedConnection faultsChanged;
     bool running = true;
     bool paused = false;

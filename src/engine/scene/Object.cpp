@@ -60,11 +60,7 @@ void Object::SetParent(Object& newParent, int index) {
         const_cast<Object&>(moved).scene = newParent.scene;
         return true;
     });
-    world->MarkDirty();
-    if (world->building > 0) return;
-    bool isActive = ActiveInHierarchy();
-    if (!wasActive && isActive) world->ActivateTree(*this);
-    if (wasActive && !isActive) world->DeactivateTree(*this);
+    FollowActivation(wasActive);
 }
 
 int Object::SiblingIndex() const {
@@ -97,11 +93,7 @@ void Object::SetActive(bool active) {
     if (activeSelf == active) return;
     bool wasActive = ActiveInHierarchy();
     activeSelf = active;
-    world->MarkDirty();
-    if (world->building > 0) return;
-    bool isActive = ActiveInHierarchy();
-    if (!wasActive && isActive) world->ActivateTree(*this);
-    if (wasActive && !isActive) world->DeactivateTree(*this);
+    FollowActivation(wasActive);
 }
 
 void Object::Destroy() {
@@ -118,6 +110,14 @@ void Object::Attach(std::unique_ptr<Component> component) {
     if (world->building > 0 || !ActiveInHierarchy()) return;
     world->CreateComponent(attached);
     if (attached.enabled && !attached.enabledCalled && ActiveInHierarchy()) world->EnableComponent(attached);
+}
+
+void Object::FollowActivation(bool wasActive) {
+    world->MarkDirty();
+    if (world->building > 0) return;
+    bool isActive = ActiveInHierarchy();
+    if (!wasActive && isActive) world->ActivateTree(*this);
+    if (wasActive && !isActive) world->DeactivateTree(*this);
 }
 
 } // namespace Engine

@@ -39,7 +39,6 @@ public:
     void SetParent(Object& newParent, int index = -1);
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsLastSibling() { SetSiblingIndex(-1); }
 
     template <typename T, typename... Args>
     T& Add(Args&&... args) {
@@ -127,6 +126,8 @@ public:
 
 private:
     void Attach(std::unique_ptr<Component> component);
+    /// After a change of parent or of its own flag: brings the tree to life or puts it to sleep.
+    void FollowActivation(bool wasActive);
 
     friend class World;
 

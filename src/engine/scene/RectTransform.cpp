@@ -35,8 +35,6 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     anchorMax = max;
     Changed();
 }
-void RectTransform::SetAnchorMin(glm::vec2 value) { SetAnchors(value, anchorMax); }
-void RectTransform::SetAnchorMax(glm::vec2 value) { SetAnchors(anchorMin, value); }
 void RectTransform::SetPivot(glm::vec2 value) {
     if (pivot == value) return;
     pivot = value;

@@ -39,8 +39,6 @@ public:
     float Rotation() const { return rotation; }
 
     void SetAnchors(glm::vec2 min, glm::vec2 max);
-    void SetAnchorMin(glm::vec2 value);
-    void SetAnchorMax(glm::vec2 value);
     void SetPivot(glm::vec2 value);
     void SetAnchoredPosition(glm::vec2 value);
     void SetAnchoredX(float x) { SetAnchoredPosition({x, anchoredPosition.y}); }

@@ -71,8 +71,6 @@ public:
     /// Builds a template under `parent`, injects it and, if the parent is active, brings it to life.
     Object& Instantiate(const Template& source, Object& parent);
 
-    Container& Injection() { return container; }
-
     /// The first active component of type T in the loaded scenes, in hierarchy order.
     template <typename T>
     T* FindFirst(bool includeInactive = false) const {

@@ -31,12 +31,11 @@ std::string AdditionalData(std::string_view id) { return std::string(Magic).appe
 std::filesystem::path BackupOf(std::filesystem::path file) { return file += ".bak"; }
 
 std::string Hex(std::string_view bytes) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char byte : bytes) {
-        hex += digits[byte >> 4];
-        hex += digits[byte & 15];
-    }
+    // Lower-case digits, as every save file's name has been written.
+    std::string hex(bytes.size() * 2 + 1, '\0');
+    sodium_bin2hex(hex.data(), hex.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                   bytes.size());
+    hex.pop_back();
     return hex;
 }
 

@@ -37,7 +37,6 @@ public:
     explicit CancellationToken(std::shared_ptr<Detail::CancelState> state) : state(std::move(state)) {}
 
     bool IsCancelled() const;
-    bool CanBeCancelled() const { return state != nullptr; }
     /// Raises CancelledError when cancelled.
     void ThrowIfCancelled() const;
     /// Calls `callback` once when cancelled; at once when already cancelled.

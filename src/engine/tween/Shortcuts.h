@@ -39,12 +39,6 @@ inline Tween ColorTo(Graphic& graphic, glm::vec4 color, double duration) {
         .SetLink(graphic.LifeToken());
 }
 
-inline Tween AlphaTo(Graphic& graphic, float alpha, double duration) {
-    return To([&graphic] { return graphic.Alpha(); }, [&graphic](float value) { graphic.SetAlpha(value); },
-              alpha, duration)
-        .SetLink(graphic.LifeToken());
-}
-
 inline Tween PunchScale(RectTransform& transform, glm::vec3 punch, double duration, int vibrato = 10,
                         float elasticity = 1) {
     return Punch([&transform] { return transform.LocalScale(); },

@@ -38,7 +38,6 @@ public:
     void Play(const std::string& state);
     /// Empty until the first state is added.
     const std::string& CurrentState() const;
-    float StateSeconds() const { return seconds; }
 
 private:
     struct Trigger {

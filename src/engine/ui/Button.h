@@ -22,7 +22,6 @@ public:
     void SetInteractable(bool value);
     /// Its own flag and every canvas group above it.
     bool IsInteractable() const;
-    bool IsPressed() const { return pressed; }
 
     void OnPointerDown(PointerEvent& event) override;
     void OnPointerUp(PointerEvent& event) override;

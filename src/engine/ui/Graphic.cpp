@@ -35,11 +35,6 @@ void Graphic::SetTint(glm::vec4 value) {
 
 void Graphic::Changed() { GetWorld().MarkDirty(Owner()); }
 
-void Canvas::SetSortOrder(int value) {
-    sortOrder = value;
-    GetWorld().MarkDirty();
-}
-
 void CanvasGroup::SetAlpha(float value) {
     if (alpha == value) return;
     alpha = value;

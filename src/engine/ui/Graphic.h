@@ -63,7 +63,6 @@ class Canvas : public Component {
 public:
     explicit Canvas(int sortOrder = 0) : sortOrder(sortOrder) {}
     int SortOrder() const { return sortOrder; }
-    void SetSortOrder(int value);
 
 private:
     int sortOrder;

@@ -55,7 +55,6 @@ void Particles::Update() {
     int arrived = 0;
     std::erase_if(particles, [&](Particle& particle) {
         particle.age += delta;
-        particle.velocity += gravity * delta;
         particle.position += particle.velocity * delta;
         particle.shown = particle.position;
         if (particle.attracted && pulled && particle.age > attractDelay) {

@@ -29,8 +29,6 @@ public:
     float direction = -90;
     /// Degrees around the direction over which particles fan out.
     float spread = 360;
-    /// Units a second, each second.
-    glm::vec2 gravity{0, 0};
     /// Seconds that a particle without an attractor lives.
     glm::vec2 lifetime{0.8f, 1.2f};
     /// Units, at birth.

@@ -136,7 +136,6 @@ void ScrollView::OnBeginDrag(PointerEvent& event) {
     dragPointer = ViewportPoint(event.position);
     StopMovement();
     dragging = true;
-    onDragStarted();
 }
 
 void ScrollView::OnDrag(PointerEvent& event) {

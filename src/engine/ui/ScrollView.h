@@ -36,7 +36,6 @@ public:
 
     /// The normalized position, whenever the content moves.
     Event<glm::vec2> onValueChanged;
-    Event<> onDragStarted;
     Event<> onDragEnded;
 
     Object& Viewport() const;

@@ -342,20 +342,13 @@ void Web::Poll(double waitSeconds) {
 }
 
 std::string EscapeUrl(std::string_view text) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string escaped;
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (unreserved || c == '-' || c == '.' || c == '_' || c == '~') {
-            escaped += c;
-        } else {
-            escaped += '%';
-            escaped += Digits[byte >> 4];
-            escaped += Digits[byte & 0x0F];
-        }
-    }
-    return escaped;
+    // libcurl reads a length of 0 as "up to the first NUL", past the end of a view.
+    if (text.empty()) return {};
+    // Recent libcurl needs no handle to escape; the result is libcurl's to free.
+    std::unique_ptr<char, decltype(&curl_free)> escaped(
+        curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())), &curl_free);
+    if (!escaped) throw Error("libcurl cannot escape a text for an address");
+    return escaped.get();
 }
 
 } // namespace Engine

@@ -2,8 +2,7 @@
 
 #include "game/core/ConfigFile.h"
 #include "game/core/Localization.h"
-
-#include <cctype>
+#include "game/util/Unicode.h"
 
 #include <algorithm>
 #include <array>
@@ -61,10 +60,7 @@ StatsVisualConfig StatsVisualConfig::Read(ConfigObject& object) {
 }
 
 std::string ItemData::Key() const {
-    std::string key(Utilities::EnumName(type));
-    for (auto& c : key)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
+    return Unicode::ToLower(Utilities::EnumName(type), Unicode::Culture::Invariant);
 }
 
 std::string ItemData::LocalizedName() const { return Localization::Get("item_" + Key()); }

@@ -1,5 +1,7 @@
 #include "game/core/Localization.h"
 
+#include "game/core/SaveKeys.h"
+
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/host/Application.h"
@@ -175,7 +177,7 @@ void Localization::Localize() {
 
 Engine::Task<> Localization::UpdateLanguage(Settings::Language value) {
     if (value == Settings::CurrentLanguage()) co_return;
-    Engine::Application::Current().GetPreferences().SetInt("LanguageJustChanged", 1);
+    Engine::Application::Current().GetPreferences().SetInt(SaveKeys::LanguageJustChanged, 1);
     Settings::SetCurrentLanguage(value);
     co_await ReadFile(value);
     co_await SetLanguageNovel(value);

@@ -4,6 +4,7 @@
 #include "game/core/SaveKeys.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/base/Text.h"
 #include "engine/host/Application.h"
 #include "engine/web/Web.h"
 #include "story/commands/BuiltInCommands.h"
@@ -24,12 +25,6 @@ Engine::Task<> PlayMenu() {
     play.Loop.Set(true);
     play.FadeInDuration.Set(0.3f);
     co_await play.ExecuteAsync({});
-}
-
-std::string Trimmed(const std::string& text) {
-    auto first = text.find_first_not_of(" \t\r\n");
-    auto last = text.find_last_not_of(" \t\r\n");
-    return first == std::string::npos ? std::string{} : text.substr(first, last - first + 1);
 }
 
 bool IsIpAddress(const std::string& text) {
@@ -107,7 +102,7 @@ Engine::Task<> Player::SetCountry() {
         auto echo = co_await web.Send({"GET", build.ipEchoService});
         if (!echo.IsSuccess()) throw Engine::Error(fmt::format("The address lookup failed: {}", echo.error));
         // The reply goes into the next address: only a plain IP address may.
-        std::string ip = Trimmed(echo.body);
+        std::string ip(Engine::Trimmed(echo.body));
         if (!IsIpAddress(ip)) throw Engine::Error("The address lookup did not answer with an IP address");
         // Whichever ends first: the lookup, or a second.
         Engine::CancellationSource timeout;

@@ -44,7 +44,9 @@ void CurrencyView::ShowCount(int count) {
 
 void CurrencyView::ShowCurrentCount() { ShowCount(Wallet::Instance()->GetCurrency(currency).Count()); }
 
-void CurrencyView::CountUpdated(int count, int delta) {
+void CurrencyView::CountUpdated(int count, int delta) { SetText(count, delta); }
+
+void CurrencyView::SetText(int count, int delta) {
     // A change during a punch lets the punch play on; the label ends on the count of that moment.
     if (counterSeq.IsActive()) return;
     if (delta <= 0 || !text) return ShowCount(count);

@@ -35,6 +35,8 @@ private:
 
     void Bind();
     void CountUpdated(int count, int delta);
+    /// Shows a new count: at once for a decrease, with a punch for an increase.
+    void SetText(int count, int delta);
     void ShowCount(int count);
     void ShowCurrentCount();
 

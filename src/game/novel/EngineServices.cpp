@@ -2,10 +2,10 @@
 
 #include "game/novel/StoryVariables.h"
 #include "game/novel/choices/CustomChoiceHandler.h"
+#include "game/util/Unicode.h"
 
 #include "engine/base/Log.h"
 
-#include <algorithm>
 #include <climits>
 
 namespace Verelta {
@@ -13,12 +13,6 @@ namespace {
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 template <typename T>
@@ -34,7 +28,8 @@ T& Owner() {
 std::optional<int> VereltaVariableManager::RoutedTotal(const std::string& name) {
     if (Contains(name, "love") || Contains(name, "friendship"))
         return Owner<RelationshipsController>().GetTotalValue(name);
-    if (Contains(Lower(name), "mascot")) return Owner<MascotsController>().GetTotalValue(name);
+    if (Contains(Unicode::ToLower(name, Unicode::Culture::Invariant), "mascot"))
+        return Owner<MascotsController>().GetTotalValue(name);
     // A stat by its exact name: "tactics" is no stat.
     if (auto stat = Utilities::FindExact<Stats>(name)) return Owner<StatsController>().GetTotalValue(*stat);
     return std::nullopt;

@@ -205,6 +205,12 @@ struct StoriesConfig {
     static StoriesConfig Read(ConfigObject& object);
 };
 
+/// The stories with their chapters' choices, gathered in one asset. Nothing in the game reads it:
+/// the stories configuration is what is played.
+struct ChoicesConfig {
+    std::vector<StoryConfig> stories;
+};
+
 /// The element at `index`, or a PreconditionError that names the list.
 template <typename T>
 T& ElementAt(std::vector<T>& list, int index, std::string_view what) {

@@ -2,6 +2,7 @@
 
 #include "game/core/SaveKeys.h"
 #include "game/core/SaveLoadData.h"
+#include "game/novel/NovelController.h"
 #include "game/novel/StoryController.h"
 #include "game/util/JsonUtils.h"
 
@@ -120,6 +121,10 @@ void PushTotal(const std::string& name, int total) {
     // Before the story engine is up nothing reads the copies; the totals themselves stay here.
     if (auto* variables = Story::StoryEngine::TryGetService<Story::ICustomVariableManager>())
         variables->SetVariableValue(name, std::to_string(total));
+}
+
+Story::ICustomVariableManager* NovelVariableManager() {
+    return NovelController::Exists() ? NovelController::Instance()->variableManager : nullptr;
 }
 
 namespace {

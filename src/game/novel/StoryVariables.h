@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Story {
+class ICustomVariableManager;
+}
+
 namespace Verelta {
 
 class StoryConfig;
@@ -92,6 +96,20 @@ struct VariableData : StoryVariable {
 
 /// Copies a total into the story engine's variable of that name, where the scripts' copies live.
 void PushTotal(const std::string& name, int total);
+
+/// The story engine's variables as the story player holds them; null before it has them.
+Story::ICustomVariableManager* NovelVariableManager();
+
+/// A base for an owner of story variables that writes the story engine's copies itself.
+template <typename T>
+class VarManager {
+public:
+    virtual ~VarManager() = default;
+
+protected:
+    VarManager() = default;
+    Story::ICustomVariableManager* VariableManager() const { return NovelVariableManager(); }
+};
 
 /// The stats, as story variables with one modifier a chapter.
 class StatsController final : public AutoCleanupSingleton<StatsController> {

@@ -6,11 +6,11 @@
 #include "game/economy/Tickets.h"
 #include "game/economy/Wallet.h"
 #include "game/online/Authentification.h"
+#include "game/util/Unicode.h"
 
 #include "engine/base/Log.h"
 #include "engine/host/Application.h"
 
-#include <cctype>
 #include <charconv>
 
 namespace Verelta {
@@ -23,12 +23,6 @@ const std::string StarsKey(SaveKeys::Stars);
 const std::string TicketsKey(SaveKeys::Tickets);
 
 Engine::Task<> Finished() { co_return; }
-
-std::string Lowered(std::string text) {
-    for (auto& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 } // namespace
 
@@ -100,7 +94,7 @@ Engine::Task<int> Database::GetUserIntValueFromDB(std::string uid, std::string k
 
 Engine::Task<bool> Database::GetUserBoolValueFromDB(std::string uid, std::string key) {
     auto text = co_await GetUserValueFromDB(uid, key);
-    auto word = Lowered(text);
+    auto word = Unicode::ToLower(text, Unicode::Culture::Invariant);
     if (word != "true" && word != "false")
         throw Engine::Error(fmt::format(
             "При чтении БД произошла ошибка: Невозможно преобразовать {} из {} в bool", text, key));

@@ -7,6 +7,7 @@
 #include "game/online/Database.h"
 #include "game/shop/ShopController.h"
 #include "game/util/StringExtensions.h"
+#include "game/util/Unicode.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/base/SystemLanguage.h"
@@ -22,10 +23,7 @@ constexpr int PostBanner = 2;
 /// The first two letters of the interface language's name: "en", "ru".
 std::string LanguageCode() {
     std::string name(Engine::LanguageName(Settings::CurrentLanguage()));
-    std::string code = name.substr(0, 2);
-    for (auto& letter : code)
-        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    return code;
+    return Unicode::ToLower(name.substr(0, 2), Unicode::Culture::Invariant);
 }
 
 } // namespace

@@ -132,10 +132,10 @@ Services::ProcessingResult ShopController::ProcessPurchase(const Services::Produ
         payments.push_back(CheckedPayment(purchased, payout));
     // The one-time offer counts as bought once it is paid for, not when its sheet opens.
     if (purchased.definition.id == ProfitableOfferId) {
-        Engine::Application::Current().GetPreferences().SetInt(PurchasedMostProfitableProductKey, 1);
         if (auto* database = BackendController::Instance()->GetDatabase())
             Engine::Forget(
                 database->SaveProfitablePurchaseAsync(std::string(SaveKeys::IsProfitablePurchased), true));
+        Engine::Application::Current().GetPreferences().SetInt(PurchasedMostProfitableProductKey, 1);
     }
     for (auto& payment : payments)
         wallet->GetCurrency(payment.currency).Add(payment.amount);

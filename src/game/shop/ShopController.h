@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/SaveKeys.h"
 #include "game/core/SharedTypes.h"
 #include "game/shop/ShopTypes.h"
 
@@ -30,7 +31,8 @@ public:
     /// The one-time offer: sold once, through the first banner only.
     static constexpr std::string_view ProfitableOfferId = "profitable_offer";
     /// The preference that says the one-time offer was bought.
-    static constexpr std::string_view PurchasedMostProfitableProductKey = "PurchasedMostProfitableProduct";
+    static constexpr std::string_view PurchasedMostProfitableProductKey =
+        SaveKeys::PurchasedMostProfitableProduct;
 
     /// Configured offers; nothing reads them.
     std::vector<ShopOfferConfig> rewards;

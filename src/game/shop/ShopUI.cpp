@@ -3,9 +3,8 @@
 #include "game/core/Configs.h"
 #include "game/shop/Banners.h"
 #include "game/shop/ShopController.h"
+#include "game/util/Unicode.h"
 #include "game/util/Utilities.h"
-
-#include <algorithm>
 
 namespace Verelta {
 
@@ -42,9 +41,7 @@ void OfferUI::ShowIcon() {
 }
 
 std::string OfferUI::ReplaceCurrencyCodeWithSymbol(std::string_view code) {
-    std::string lower(code);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
+    auto lower = Unicode::ToLower(code, Unicode::Culture::Invariant);
     if (lower == "usd") return "$";
     if (lower == "rub") return "₽";
     if (lower == "gbp") return "£";

@@ -127,6 +127,17 @@ bool LayerGroup::CanEquipExclusiveLayer(CharacterLayer& layer) const {
     return std::find(exclusiveLayers.begin(), exclusiveLayers.end(), &layer) != exclusiveLayers.end();
 }
 
+namespace {
+
+/// A dressing from a build whose heroine had more items: she wears the group's first one instead.
+int KnownId(bool known, int id) {
+    if (known) return id;
+    Engine::Log::Error("У группы нет слоя с id {0}", id);
+    return 0;
+}
+
+} // namespace
+
 CharacterData& CharacterModel::Data() { return *WardrobeController::Instance()->Data(); }
 
 std::vector<LayerGroup*> CharacterModel::Groups() {
@@ -142,14 +153,9 @@ void CharacterModel::BuildGroups() {
         std::vector<CharacterLayer*> layers;
         for (auto& layer : allChildren)
             if (layer && layer->LayerType() == mode) layers.push_back(layer.Get());
-        int saved = lastSessionDressed.GetVar(mode);
-        bool known =
-            std::any_of(layers.begin(), layers.end(), [saved](auto* layer) { return layer->Id() == saved; });
-        if (!known) {
-            // A dressing from a build whose heroine had more items: she wears the first one instead.
-            Engine::Log::Error("У группы нет слоя с id {0}", saved);
-            saved = 0;
-        }
+        int id = lastSessionDressed.GetVar(mode);
+        int saved = KnownId(
+            std::any_of(layers.begin(), layers.end(), [id](auto* layer) { return layer->Id() == id; }), id);
         groups.emplace(mode, LayerGroup(std::move(layers), saved));
     }
     isInitialized = true;
@@ -187,8 +193,17 @@ void CharacterModel::SaveDressed() {
                           accessories.LayerToSave());
     auto* controller = WardrobeController::Instance();
     Data().Save(dressing, controller->PurchasedItems(), controller->UnlockedItems());
-    for (auto* group : Groups())
+    for (auto* group : Groups()) {
+        // A previewed item that is not owned gives way to the kept one: she shows the look that was
+        // saved, and a group never draws two items at once.
+        bool previewed = group->LayerToSave() != group->EquippedId();
+        if (previewed) group->HideEquipped();
         group->Save();
+        if (previewed) {
+            group->ShowEquipped();
+            group->FollowEquipped();
+        }
+    }
 }
 
 void CharacterModel::OnLayersUpdated() {
@@ -197,7 +212,7 @@ void CharacterModel::OnLayersUpdated() {
     for (auto mode : Modes()) {
         auto& group = GetGroup(mode);
         int id = lastSessionDressed.GetVar(mode);
-        group.SetOwnedId(group.HasLayer(id) ? id : 0);
+        group.SetOwnedId(KnownId(group.HasLayer(id), id));
         group.FollowEquipped();
     }
 }

@@ -44,6 +44,8 @@ public:
     void Show();
     void Hide();
     void Purchase() { isOwned = true; }
+    /// A new player's: owned only when free.
+    void ForgetPurchase() { isOwned = price == 0; }
 
 private:
     void Create() override;

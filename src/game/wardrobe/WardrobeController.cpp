@@ -237,7 +237,12 @@ void WardrobeController::ResetAll() {
     data->unlockedItems.clear();
     data->storyDressing.clear();
     data->SetLastDressing(DressingData());
-    if (character) character->OnLayersUpdated();
+    if (character) {
+        // The layers keep what was bought in this run: without this, it would stay owned for free.
+        for (auto& layer : character->allChildren)
+            if (layer) layer->ForgetPurchase();
+        character->OnLayersUpdated();
+    }
     WriteRecord();
 }
 

@@ -19,15 +19,6 @@ using namespace Widgets;
 
 namespace {
 
-/// Shown and hidden at once by the lobby; `visible` is how the scene starts it.
-ScriptableCanvas& CanvasOf(Engine::Object& object, bool visible) {
-    auto& group = object.Add<Engine::CanvasGroup>();
-    group.SetAlpha(visible ? 1.0f : 0.0f);
-    group.SetInteractable(visible);
-    group.SetBlocksRaycasts(visible);
-    return object.Add<ScriptableCanvas>();
-}
-
 constexpr glm::vec4 StatColors[] = {Theme::Hex(0x8FC4FF), Theme::Hex(0xFF9FBE), Theme::Hex(0xF2C36B),
                                     Theme::Hex(0xC0A4FF), Theme::Hex(0x7FE8D0)};
 constexpr const char* StatIcons[] = {"UI/stat_tactics", "UI/stat_intuition", "UI/stat_seelie",
@@ -103,21 +94,24 @@ StoryMenu& BuildStoryPage(Engine::Object& parent) {
     auto& page = Node(parent, "StoryMenu", Fill());
     auto& menu = page.Add<StoryMenu>();
     Block(page, "backdrop", Theme::Night, Fill()).SetRaycastTarget(false);
-    menu.poster = &Picture(page, "poster", "", Top(1060));
+    // The words and Play sit just above the bar; on a taller screen the poster takes what is left.
+    menu.poster = &Picture(page, "poster", "", Fill(0, 0, 0, 860));
     menu.poster->SetPreserveAspect(false);
     menu.poster->SetCover(true);
-    Picture(page, "fade", "UI/scrim", Top(320, 740), true).SetPreserveAspect(false);
-    menu.title =
-        &Text(page, "title", TextStyle{Theme::TitleFont, Theme::TitleLarge, Theme::Cream}, Top(130, 870, 40));
-    Picture(page, "divider", "UI/divider", Top(30, 1002, 300), true);
+    Picture(page, "fade", "UI/scrim", Bottom(320, 860), true).SetPreserveAspect(false);
+    auto& details = Node(page, "details", Bottom(874, 176));
+    menu.title = &Text(details, "title", TextStyle{Theme::TitleFont, Theme::TitleLarge, Theme::Cream},
+                       Top(130, 0, 40));
+    Picture(details, "divider", "UI/divider", Top(30, 132, 300), true);
     menu.synopsis =
-        &Text(page, "synopsis", TextStyle{Theme::StoryFont, 40, Theme::Cream}, Top(190, 1044, 70));
-    menu.progress = &Text(page, "progress", TextStyle{Theme::BoldFont, 32, Theme::Mint}, Top(50, 1250, 60));
-    auto& stats = Node(page, "stats", Top(210, 1330, 20));
+        &Text(details, "synopsis", TextStyle{Theme::StoryFont, 40, Theme::Cream}, Top(190, 174, 70));
+    menu.progress = &Text(details, "progress", TextStyle{Theme::BoldFont, 32, Theme::Mint}, Top(50, 380, 60));
+    auto& stats = Node(details, "stats", Top(210, 460, 20));
     for (int i = 0; i < 5; ++i)
         menu.stats.push_back(&StatMedallion(stats, i));
-    menu.play = &PrimaryButtonLocalized(page, "play", At({0.5f, 0}, {700, 132}, {0, 1572}), "storyMenu_play");
-    menu.comingSoon = &Text(page, "comingSoon", Subtitle, Top(132, 1572, 90));
+    menu.play =
+        &PrimaryButtonLocalized(details, "play", At({0.5f, 0}, {700, 132}, {0, 702}), "storyMenu_play");
+    menu.comingSoon = &Text(details, "comingSoon", Subtitle, Top(132, 702, 90));
     page.SetActive(false);
     return menu;
 }
@@ -186,7 +180,7 @@ LobbyUI& BuildLobby(Engine::Object& parent, CarouselPreview*& carousel) {
     auto& layer = Layer(parent, "LobbyUI", Theme::Layers::Lobby);
     auto& lobby = layer.Add<LobbyUI>();
     auto& main = Node(layer, "main", Fill());
-    lobby.mainCanvasGroupScriptable = &CanvasOf(main, true);
+    lobby.mainCanvasGroupScriptable = &SwitchedCanvas(main, true);
     // Within the main canvas: a story runs beneath the lobby, which hides all of it.
     lobby.gradient = &Backdrop(main, "gradient", "Backgrounds/Lobby").Owner();
     lobby.mainMenu = &BuildMainMenu(main, carousel);
@@ -262,7 +256,7 @@ UI::RelationshipsPopup& BuildRelationshipsPopup(Engine::Object& parent) {
 
 StoryOverlay& BuildStoryOverlay(Engine::Object& parent) {
     auto& layer = Layer(parent, "StoryOverlay", Theme::Layers::StoryOverlay);
-    CanvasOf(layer, false);
+    SwitchedCanvas(layer, false);
     auto& overlay = layer.Add<StoryOverlay>();
     auto& assets = Engine::Assets::Current();
     overlay.inactiveEye = assets.LoadSpriteNow("UI/eye");
@@ -302,7 +296,7 @@ StoryOverlay& BuildStoryOverlay(Engine::Object& parent) {
 
 LoadingScreen& BuildStoryLoadingScreen(Engine::Object& parent) {
     auto& screen = Layer(parent, "LoadingScreen", Theme::Layers::LoadingScreens);
-    CanvasOf(screen, false);
+    SwitchedCanvas(screen, false);
     auto& slider = LoadingBackdrop(screen);
     auto& loading = screen.Add<LoadingScreen>();
     auto& indicator = slider.Owner().Add<LoadingIndicator>();

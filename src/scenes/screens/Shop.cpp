@@ -1,7 +1,4 @@
 #include "game/core/Localization.h"
-#include "game/economy/CurrencyViews.h"
-#include "game/economy/DailyReward.h"
-#include "game/economy/StarAdCounter.h"
 #include "game/lobby/StorySelection.h"
 #include "game/shop/Banners.h"
 #include "game/shop/ShopUI.h"
@@ -9,7 +6,6 @@
 #include "scenes/Widgets.h"
 #include "scenes/screens/Screens.h"
 
-#include "engine/assets/Assets.h"
 #include "engine/ui/Carousel.h"
 #include "engine/ui/Layouts.h"
 #include "engine/ui/ScrollView.h"
@@ -20,7 +16,6 @@ using namespace Widgets;
 
 namespace {
 
-constexpr TextStyle AmountStyle{Theme::BoldFont, Theme::Amount, Theme::Cream};
 constexpr TextStyle PriceStyle{Theme::BoldFont, Theme::Price, Theme::Cream};
 
 Engine::Object& BuildRewardRow(Engine::Object& parent) {
@@ -29,7 +24,7 @@ Engine::Object& BuildRewardRow(Engine::Object& parent) {
     auto& layout = row.Add<Engine::LayoutElement>();
     layout.preferredSize = {150, 56};
     view.icon = &Picture(row, "icon", "", At({0, 0.5f}, {44, 44}, {4, 0}));
-    TextStyle amount = AmountStyle;
+    TextStyle amount = AmountText;
     amount.size = 40;
     amount.align = Engine::Label::Horizontal::Left;
     amount.wrap = false;
@@ -116,65 +111,6 @@ Banners& BuildBanners(Engine::Object& menu) {
     return banners;
 }
 
-/// A currency's counter: its icon and count on a pill, and a plus that takes the pill's end.
-CurrencyView& BuildCounter(Engine::Object& panel, std::string name, CurrencyType currency, const Place& place,
-                           const std::string& icon) {
-    auto& counter = Node(panel, std::move(name), place);
-    Picture(counter, "back", "UI/counter", Fill(), true);
-    auto& view = counter.Add<CurrencyView>();
-    view.currency = currency;
-    view.icon = &Picture(counter, "icon", icon, At({0, 0.5f}, {72, 72}, {16, 0}));
-    TextStyle amount = AmountStyle;
-    amount.align = Engine::Label::Horizontal::Left;
-    amount.wrap = false;
-    view.text = &Text(counter, "text", amount, At({0, 0.5f}, {110, 80}, {98, 0}));
-    auto& plus = Node(counter, "plus", At({1, 0.5f}, {Theme::TouchTarget, 110}));
-    TouchArea(plus);
-    view.plus = &plus.Add<Engine::Button>();
-    Picture(plus, "icon", "UI/plus", Center({76, 76}));
-    return view;
-}
-
-/// The advert's button: a ring that fills as the cooldown passes, and the time left or the call to
-/// watch.
-StartsIndicator& BuildAdvertButton(Engine::Object& panel) {
-    auto& object = Node(panel, "StartsIndicator", At({1, 0.5f}, {300, 110}));
-    TouchArea(object);
-    object.Add<Engine::Button>();
-    auto& indicator = object.Add<StartsIndicator>();
-    auto& pill = Node(object, "pill", Fill());
-    Picture(pill, "back", "UI/counter", Fill(), true);
-    auto& ring = Node(pill, "ring", At({0, 0.5f}, {96, 96}, {8, 0}));
-    auto& track = Picture(ring, "track", "UI/circle", Fill());
-    track.SetColor(Theme::PanelDeep);
-    auto& fill = Picture(ring, "filler", "UI/circle", Fill());
-    fill.SetType(Engine::Image::Type::Filled);
-    fill.SetFillMethod(Engine::Image::FillMethod::Radial360);
-    fill.SetColor(Theme::TealRim);
-    Picture(ring, "icon", "UI/advert", Fill(16, 16, 16, 16));
-    indicator.filler = &fill;
-    indicator.bouncingTransforn = &pill;
-    TextStyle label{Theme::BoldFont, 34, Theme::Mint};
-    label.wrap = false;
-    indicator.timeLeft = &Text(pill, "timeLeft", label, Fill(112, 8, 14, 8));
-    return indicator;
-}
-
-/// One day of the daily popup.
-RewardBoxView& BuildRewardBox(Engine::Object& row, std::string name, float x, bool today) {
-    auto& box = Node(row, std::move(name), Center({250, 300}, {x, 0}));
-    Picture(box, "back", "UI/panel", Fill(), true);
-    if (today) {
-        auto& edge = Picture(box, "edge", "UI/card", Fill(-6, -6, -6, -6), true);
-        edge.SetColor(Theme::Gold);
-    }
-    auto& view = box.Add<RewardBoxView>();
-    view.day = &Text(box, "day", TextStyle{Theme::BoldFont, 40, today ? Theme::Gold : Theme::Muted},
-                     Top(120, 30, 10));
-    view.reward = &Text(box, "reward", TextStyle{Theme::BoldFont, 44, Theme::Cream}, Bottom(90, 40, 10));
-    return view;
-}
-
 } // namespace
 
 Engine::Object& BuildShop(Engine::Object& parent) {
@@ -191,56 +127,6 @@ Engine::Object& BuildShop(Engine::Object& parent) {
     shop.offerUIPrefab = BuildOfferCard;
     menu.SetActive(false);
     return menu;
-}
-
-CurrenciesPanel& BuildCurrencies(Engine::Object& parent) {
-    auto& panel = Node(parent, "CurrenciesPanel", Top(120, 36, Theme::Margin));
-    auto& currencies = panel.Add<CurrenciesPanel>();
-    BuildCounter(panel, "stars", CurrencyType::Star, At({0, 0.5f}, {270, 110}), "UI/star");
-    auto& tickets = BuildCounter(panel, "tickets", CurrencyType::Ticket, At({0, 0.5f}, {400, 110}, {290, 0}),
-                                 "UI/ticket");
-    tickets.text->Owner().Transform().SetSizeDelta({60, 80});
-    auto& timer = tickets.Owner().Add<TicketsTimerUI>();
-    TextStyle time{Theme::BoldFont, 34, Theme::Mint};
-    time.wrap = false;
-    timer.text = &Text(tickets.Owner(), "timer", time, At({0, 0.5f}, {150, 80}, {150, 0}));
-    BuildAdvertButton(panel);
-    return currencies;
-}
-
-ParticlesUI& BuildStarParticles(Engine::Object& parent, Engine::Object& target) {
-    auto& object = Node(parent, "ParticlesUI", At({1, 0}, {120, 120}, {-200, 40}));
-    auto& particles = object.Add<Engine::Particles>();
-    particles.sprite = Engine::Assets::Current().LoadSpriteNow("UI/particle_star");
-    particles.burstCount = 14;
-    particles.attractor = &target;
-    auto& ui = object.Add<ParticlesUI>();
-    ui.starsParticles = &particles;
-    ui.starsAttractor = &target;
-    return ui;
-}
-
-DailyRewardUI& BuildDailyReward(Engine::Object& parent) {
-    auto& layer = Layer(parent, "DailyRewardUI", Theme::Layers::Dialogs + 2);
-    auto& group = layer.Add<Engine::CanvasGroup>();
-    group.SetAlpha(0);
-    group.SetInteractable(false);
-    group.SetBlocksRaycasts(false);
-    layer.Add<ScriptableCanvas>();
-    auto& popup = layer.Add<DailyRewardUI>();
-    Block(layer, "scrim", Theme::Scrim, Fill());
-    auto& panel = Node(layer, "panel", Center({960, 900}));
-    Picture(panel, "back", "UI/panel", Fill(), true).SetRaycastTarget(true);
-    LocalizedText(panel, "title", Subtitle, Top(90, 50, 60), "dailyReward_title");
-    Picture(panel, "divider", "UI/divider", Top(36, 146, 200), true);
-    popup.text = &LocalizedText(panel, "text", Body, Top(120, 190, 70), "dailyReward_text");
-    auto& row = Node(panel, "boxes", Top(320, 340, 40));
-    popup.yesterdayBox = &BuildRewardBox(row, "yesterdayBox", -290, false);
-    popup.todayBox = &BuildRewardBox(row, "todayBox", 0, true);
-    popup.tomorrowBox = &BuildRewardBox(row, "tomorrowBox", 290, false);
-    popup.receiveButton = &PrimaryButtonLocalized(
-        panel, "receiveButton", At({0.5f, 1}, {560, Theme::ButtonHeight}, {0, -60}), "dailyReward_receive");
-    return popup;
 }
 
 } // namespace Verelta::Scenes

@@ -39,15 +39,25 @@ Engine::Image& Badge(Engine::Object& parent, const std::string& icon, float size
     return Picture(badge, "icon", icon, Fill(inset, inset, inset, inset));
 }
 
+// The printer stands high enough that the longest set of choices, four, fits under it on the
+// shortest canvas, 1920 high.
+constexpr float PrinterTop = 1030, PrinterHeight = 262, ChoicesGap = 30;
+constexpr float ChoiceHeight = 120, ChoiceSpacing = 16;
+
 TextStyle ChoiceText(glm::vec4 color) {
-    return TextStyle{
-        Theme::StoryFont, 44, color, Engine::Label::Horizontal::Left, Engine::Label::Vertical::Middle, false};
+    return TextStyle{Theme::StoryFont,
+                     44,
+                     color,
+                     Engine::Label::Horizontal::Left,
+                     Engine::Label::Vertical::Middle,
+                     true,
+                     0.9f};
 }
 
 /// A choice's button: its face and summary; `fit` leaves room at the right for what the kind adds.
 CustomChoiceButton& ChoiceButton(Engine::Object& parent, const std::string& face, glm::vec4 textColor,
                                  float right) {
-    auto& object = Node(parent, "ChoiceButton", Center({1000, 128}));
+    auto& object = Node(parent, "ChoiceButton", Center({1000, ChoiceHeight}));
     auto& image = object.Add<Engine::Image>();
     image.SetSpriteKey(face);
     image.SetType(Engine::Image::Type::Sliced);
@@ -157,9 +167,13 @@ private:
                 {"FinishMenu", BuildFinishMenu}};
         } else if (type == typeid(Story::CharactersConfiguration)) {
             auto& characters = static_cast<Story::CharactersConfiguration&>(configuration);
-            ConfigureHeroine(characters.metadata["Maren"]);
+            // Each of the cast starts from the default entry, which says where their pictures are.
+            auto entry = [&](const char* id) -> Story::ActorMetadata& {
+                return characters.metadata.try_emplace(id, characters.defaultMetadata).first->second;
+            };
+            ConfigureHeroine(entry("Maren"));
             for (auto id : {"Maren", "Tom", "Hunter", "Terry", "Mabon", "Ryan"})
-                characters.metadata[id].displayName = Localization::Get(std::string("character_") + id);
+                entry(id).displayName = Localization::Get(std::string("character_") + id);
         }
     }
 
@@ -173,7 +187,7 @@ std::shared_ptr<Story::ConfigurationProvider> StoryConfiguration() {
 }
 
 Engine::Object& BuildPrinterPanel(Engine::Object& parent) {
-    auto& panel = Node(parent, "DialoguePanel", Top(262, 1170, Theme::Margin));
+    auto& panel = Node(parent, "DialoguePanel", Top(PrinterHeight, PrinterTop, Theme::Margin));
     panel.Add<Engine::CanvasGroup>();
     auto& printer = panel.Add<CustomRevealableTextPrinterPanel>();
     // The lower part of the stage darkens behind the text and the choices under it.
@@ -192,7 +206,7 @@ Engine::Object& BuildPrinterPanel(Engine::Object& parent) {
                                       Engine::Label::Vertical::Top},
                             Fill(68, 62, 56, 24));
     // The choices of a set begin just below the panel.
-    Node(panel, "PrinterAnchor", At({0.5f, 1}, {1000, 0}, {0, 30})).Add<PrinterAnchor>();
+    Node(panel, "PrinterAnchor", At({0.5f, 1}, {1000, 0}, {0, ChoicesGap})).Add<PrinterAnchor>();
     auto& clock = Node(panel, "clockUI", At({1, 0}, {112, 112}, {-34, -56}));
     Picture(clock, "dial", "UI/clock_dial", Fill());
     auto& clockUI = clock.Add<ClockUI>();
@@ -200,7 +214,7 @@ Engine::Object& BuildPrinterPanel(Engine::Object& parent) {
     clock.SetActive(false);
     printer.clockUI = &clockUI;
     // While a locked paid choice is offered the Stars show where the overlay keeps its corner free.
-    auto& stars = BuildStarsCounter(panel, At({1, 0}, {340, 110}, {0, 55 - 1170}));
+    auto& stars = BuildStarsCounter(panel, At({1, 0}, {340, 110}, {0, 55 - PrinterTop}));
     stars.Owner().SetActive(false);
     printer.StarsCounter = &stars;
     return panel;
@@ -210,9 +224,10 @@ Engine::Object& BuildChoicePanel(Engine::Object& parent) {
     auto& panel = Node(parent, "ChoicePanel", Fill());
     panel.Add<Engine::CanvasGroup>();
     auto& handler = panel.Add<CustomChoiceHandlerPanel>();
-    auto& buttons = Node(panel, "buttons", At({0.5f, 0}, {1000, 0}, {0, 1462}));
+    auto& buttons =
+        Node(panel, "buttons", At({0.5f, 0}, {1000, 0}, {0, PrinterTop + PrinterHeight + ChoicesGap}));
     auto& column = buttons.Add<Engine::VerticalLayoutGroup>();
-    column.spacing = 20;
+    column.spacing = ChoiceSpacing;
     column.childAlignment = {0.5f, 0};
     buttons.Add<Engine::ContentSizeFitter>().fitHeight = true;
     handler.buttonsContainer = &buttons;

@@ -138,11 +138,7 @@ WardrobeController& BuildWardrobe(Engine::Object& parent, LobbyUI& lobby) {
     auto& spawn = Node(characterParent, "spawn", At({0.5f, 0}, FigureSize, {0, 150}));
 
     auto& ui = Node(layer, "ui", Fill());
-    auto& group = ui.Add<Engine::CanvasGroup>();
-    group.SetAlpha(0);
-    group.SetInteractable(false);
-    group.SetBlocksRaycasts(false);
-    auto& canvas = ui.Add<ScriptableCanvas>();
+    auto& canvas = SwitchedCanvas(ui, false);
 
     auto& counter = BuildStarsCounter(ui, At({0, 0}, {360, 120}, {40, 50}));
     auto& close = IconButton(ui, "closeButton", "UI/close", At({1, 0}, {120, 120}, {-40, 50}));

@@ -86,7 +86,6 @@ public:
     DatabaseReference Child(std::string_view path) const;
     /// The last key; empty at the root.
     std::string Key() const;
-    const std::vector<std::string>& Segments() const { return path; }
     std::string Path() const;
 
     /// A one-time read. Fails (never answers "absent") while offline.

@@ -29,9 +29,8 @@ public:
     explicit CloudFile(CloudOptions options);
     ~CloudFile();
 
-    /// Opens the file if it is not open yet; false, with the reason in OpenError(), when it cannot be.
+    /// Opens the file if it is not open yet; false, with the reason logged, when it cannot be.
     bool TryOpen();
-    const std::string& OpenError() const { return openError; }
     DependencyStatus OpenStatus() const { return openStatus; }
     const CloudOptions& Options() const { return options; }
 

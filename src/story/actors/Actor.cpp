@@ -1,6 +1,7 @@
 #include "story/actors/Actor.h"
 
 #include "engine/base/Log.h"
+#include "engine/tween/Shortcuts.h"
 #include "story/services/StoryEngine.h"
 
 namespace Story {
@@ -121,14 +122,7 @@ Engine::Task<> SceneActor::ChangeVisibilityAsync(bool value, float duration, Eng
     fade.Kill();
     visible = value;
     auto& group = object->Require<Engine::CanvasGroup>();
-    Engine::Ref<Engine::CanvasGroup> target(group);
-    fade = Engine::To([target] { return target ? target->Alpha() : 0.0f; },
-                      [target](float alpha) {
-                          if (target) target->SetAlpha(alpha);
-                      },
-                      value ? 1.0f : 0.0f, duration)
-               .SetEase(easing)
-               .SetLink(object->LifeToken());
+    fade = Engine::FadeTo(group, value ? 1.0f : 0.0f, duration).SetEase(easing);
     auto playing = fade;
     auto registration = asyncToken.Register([playing] { playing.Kill(true); });
     co_await playing.AwaitCompletion();

@@ -144,7 +144,6 @@ public:
     ActorManagerBase(ActorsConfiguration& configuration, std::string rootName, bool onStage);
 
     ActorsConfiguration& Configuration() const { return configuration; }
-    bool ActorExists(const std::string& id) const { return actors.contains(id); }
     std::vector<IActor*> GetAllActorsBase() const;
     void RemoveActor(const std::string& id);
     void RemoveAllActors();

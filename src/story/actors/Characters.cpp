@@ -105,6 +105,9 @@ LayeredCharacter::LayeredCharacter(std::string id, const ActorMetadata& metadata
 
 Engine::Object* LayeredCharacter::CreateHostObject(Engine::Object& parent) {
     auto* host = CharacterActor::CreateHostObject(parent);
+    // The layers draw the figure; the plain picture, with no sprite, would draw a blank box once a
+    // tint (a slot's, say) made it opaque.
+    Picture().SetEnabled(false);
     root.object = &Body();
     std::string first;
     for (auto& [path, pictureKey] : Metadata().layers) {
@@ -199,6 +202,12 @@ void LayeredCharacter::ApplyAppearance(const std::string& appearance) {
     }
 }
 
+void LayeredCharacter::SetBehaviourTintColor(glm::vec4 color) {
+    SceneActor::SetBehaviourTintColor(color);
+    for (auto& [path, node] : nodes)
+        if (auto* image = node->object->Get<Engine::Image>()) image->SetColor(color);
+}
+
 std::map<std::string, bool> LayeredCharacter::Composition() const {
     std::map<std::string, bool> composition;
     for (auto& [path, node] : nodes)
@@ -270,6 +279,8 @@ Engine::Object* BackgroundActor::CreateHostObject(Engine::Object& parent) {
     object.Transform().Stretch();
     picture = &object.Add<Engine::Image>();
     picture->SetRaycastTarget(false);
+    // A window of another shape crops the scene rather than squashing it.
+    picture->SetCover(true);
     picture->SetColor({0, 0, 0, 1});
     return &object;
 }

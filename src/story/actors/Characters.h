@@ -41,6 +41,8 @@ protected:
     void FitTo(const Engine::Sprite& sprite);
     /// The object that mirrors for the look direction.
     Engine::Object& Body() const { return *body; }
+    /// The single picture of a plain character, on the body.
+    Engine::Image& Picture() const { return *picture; }
 
 private:
     void ApplyLook();
@@ -65,6 +67,8 @@ public:
 protected:
     Engine::Object* CreateHostObject(Engine::Object& parent) override;
     void ApplyAppearance(const std::string& appearance) override;
+    /// Tints every layer; the single picture of a plain character is never drawn here.
+    void SetBehaviourTintColor(glm::vec4 color) override;
 
 private:
     struct Node {

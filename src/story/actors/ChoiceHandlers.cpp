@@ -60,7 +60,6 @@ void ChoiceHandlerButton::Initialize(ChoiceState choiceState) {
     choice = std::move(choiceState);
     auto text = choice.summary.Resolve();
     if (summaryText) summaryText->SetText(text);
-    OnSummaryTextChanged.Raise(text);
     if (button && !connected) {
         connected = true;
         button->onClick.Connect(*this, [this] { OnButtonClicked.Raise(); });

@@ -68,7 +68,6 @@ class ChoiceHandlerButton : public Engine::Component {
 public:
     Engine::Ref<Engine::Button> button;
     Engine::Ref<Engine::Label> summaryText;
-    Engine::Event<const std::string&> OnSummaryTextChanged;
     Engine::Event<> OnButtonClicked;
 
     const ChoiceState& Choice() const { return choice; }

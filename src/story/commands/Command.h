@@ -55,7 +55,6 @@ public:
     virtual ~ParameterBase() = default;
 
     std::string_view Name() const { return name; }
-    const std::vector<std::string_view>& AliasNames() const { return aliases; }
     bool Answers(std::string_view scriptName) const;
     bool IsRequired() const { return required; }
     /// Given by the script or by code (else the default applies).

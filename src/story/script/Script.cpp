@@ -2,45 +2,12 @@
 
 #include "story/commands/BuiltInCommands.h"
 
+#include "engine/base/Text.h"
+#include "engine/base/Utf8.h"
+
 #include <fmt/format.h>
 
 namespace Story {
-
-bool IsValidUtf8(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        auto c = static_cast<unsigned char>(text[at]);
-        int extra = 0;
-        std::uint32_t code = 0;
-        if (c < 0x80) {
-            ++at;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (at + extra >= text.size()) return false;
-        for (int i = 1; i <= extra; ++i) {
-            auto next = static_cast<unsigned char>(text[at + i]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past the last plane are not UTF-8.
-        if ((extra == 1 && code < 0x80) || (extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000) ||
-            (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-            return false;
-        at += extra + 1;
-    }
-    return true;
-}
 
 const ScriptLine& Script::Line(int index) const {
     Engine::Require(index >= 0 && index < LineCount(), "Line {} is outside {} ({} lines)", index, name,
@@ -115,14 +82,6 @@ bool IsNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
 /// Reads a quoted value starting at `at` (on the quote); `\"` and `\\` are escapes.
 std::string ReadQuoted(std::string_view text, std::size_t& at) {
     std::string value;
@@ -172,7 +131,7 @@ std::vector<WrittenParameter> SplitParameters(std::string_view rest) {
                 if (!quoted && (c == ' ' || c == '\t') && KeyAt(rest, at + 1) > 0) break;
             }
             if (quoted) throw ScriptError("a quote is not closed");
-            written.push_back({"", std::string(Trim(rest.substr(start, at - start))), false});
+            written.push_back({"", std::string(Engine::Trimmed(rest.substr(start, at - start))), false});
         }
     }
     for (skip(); at < rest.size(); skip()) {
@@ -253,8 +212,8 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, con
         ScriptLine line;
         line.lineNumber = lineNumber;
         int index = script->LineCount();
-        auto body = Trim(raw);
-        if (!IsValidUtf8(raw)) {
+        auto body = Engine::Trimmed(raw);
+        if (!Engine::IsValidUtf8(raw)) {
             fault(lineNumber, "broken UTF-8");
         } else if (body.empty()) {
             line.kind = ScriptLine::Kind::Empty;
@@ -262,7 +221,7 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, con
             line.kind = ScriptLine::Kind::Comment;
         } else if (body.substr(0, 2) == "==") {
             line.kind = ScriptLine::Kind::Label;
-            line.label = std::string(Trim(body.substr(2)));
+            line.label = std::string(Engine::Trimmed(body.substr(2)));
             bool named = !line.label.empty();
             for (char c : line.label)
                 named = named && IsNameChar(c);
@@ -367,7 +326,7 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, con
                 ++colon;
             if (colon > 0 && colon < body.size() && body[colon] == ':') {
                 line.speaker = std::string(body.substr(0, colon));
-                line.text = std::string(Trim(body.substr(colon + 1)));
+                line.text = std::string(Engine::Trimmed(body.substr(colon + 1)));
             } else {
                 line.text = std::string(body);
             }
@@ -416,7 +375,7 @@ ScriptTranslations ScriptTranslations::Parse(const std::string& fileName, std::s
         ++lineNumber;
         start = end + 1;
         if (line.empty()) continue;
-        if (!IsValidUtf8(line)) {
+        if (!Engine::IsValidUtf8(line)) {
             faults.push_back(fmt::format("{}:{}: broken UTF-8", fileName, lineNumber));
             continue;
         }

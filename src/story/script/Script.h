@@ -97,9 +97,6 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text,
                                     const CommandRegistry& registry = CommandRegistry::Global(),
                                     bool transient = false);
 
-/// Whether a text is well-formed UTF-8.
-bool IsValidUtf8(std::string_view text);
-
 /// The translations of a script for one locale: English text to translated text.
 class ScriptTranslations {
 public:

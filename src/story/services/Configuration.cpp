@@ -2,18 +2,15 @@
 
 #include "story/actors/ChoiceHandlers.h"
 #include "story/actors/TextPrinters.h"
+#include "story/commands/Command.h"
 
 #include <fmt/format.h>
 
 namespace Story {
 
 bool CustomVariablesConfiguration::IsGlobalVariable(const std::string& name) const {
-    if (globalPrefix.empty() || name.size() < globalPrefix.size()) return false;
-    for (std::size_t i = 0; i < globalPrefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(name[i])) !=
-            std::tolower(static_cast<unsigned char>(globalPrefix[i])))
-            return false;
-    return true;
+    return !globalPrefix.empty() &&
+           EqualsIgnoreCase(std::string_view(name).substr(0, globalPrefix.size()), globalPrefix);
 }
 
 const ActorMetadata& ActorsConfiguration::GetMetadataOrDefault(const std::string& id) const {

@@ -93,7 +93,6 @@ public:
 
     Engine::Event<const std::string&> OnLocaleChanged;
 
-    const std::string& SelectedLocale() const { return selected; }
     bool IsSourceLocaleSelected() const { return selected == configuration.sourceLocale; }
     /// Raises PreconditionError for a locale the configuration lacks.
     Engine::Task<> SelectLocaleAsync(std::string locale);
@@ -183,7 +182,6 @@ public:
     virtual ~CameraMatcher();
 
     AspectMatchMode Mode() const { return mode; }
-    float CustomMatchRatio() const { return ratio; }
     /// The factor for a canvas of `size` and content of `reference`.
     static float Factor(AspectMatchMode mode, float ratio, glm::vec2 size, glm::vec2 reference);
     /// Starts applying the factor, at once and then on every change of the canvas.

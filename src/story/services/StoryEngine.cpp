@@ -17,11 +17,6 @@ namespace {
 thread_local StoryEngine* current = nullptr;
 thread_local bool building = false;
 
-std::vector<ServiceRecipe>& ProgramOverrides() {
-    static std::vector<ServiceRecipe> overrides;
-    return overrides;
-}
-
 /// A built-in service, known to overrides by `Key` (its interface, or its own class).
 template <typename T, typename Key = T>
 ServiceRecipe BuiltIn(int priority) {
@@ -47,8 +42,6 @@ Engine::Object& AddLayer(Engine::Object& root, const std::string& name, int sort
     return layer;
 }
 } // namespace
-
-void AddServiceOverride(ServiceRecipe recipe) { ProgramOverrides().push_back(std::move(recipe)); }
 
 bool StoryEngine::Initialized() { return current != nullptr && current->initialized; }
 bool StoryEngine::Building() { return building && current != nullptr; }
@@ -98,9 +91,7 @@ Engine::Task<> StoryEngine::InitializeAsync(InitializeOptions options) {
         BuiltIn<TextPrinterManager>(0),
         BuiltIn<ChoiceHandlerManager>(10),
     };
-    auto overrides = ProgramOverrides();
-    overrides.insert(overrides.end(), options.overrides.begin(), options.overrides.end());
-    for (auto& override : overrides) {
+    for (auto& override : options.overrides) {
         auto found = std::find_if(recipes.begin(), recipes.end(),
                                   [&](const ServiceRecipe& recipe) { return recipe.base == override.base; });
         Engine::Require(found != recipes.end(), "{} is no service of the story engine", override.base.name());

@@ -19,24 +19,19 @@ struct ServiceRecipe {
     std::function<std::unique_ptr<IEngineService>()> create;
 };
 
-/// Puts a game class in place of a built-in service: `Story::OverrideService<StateManager,
-/// SyncSaveStateManager>(INT_MIN)`. Services are initialised in the order of their priorities, the
-/// lowest first; the last override of a service wins.
+/// Puts a game class in place of a built-in service, for `InitializeOptions::overrides`: services
+/// are initialised in the order of their priorities, the lowest first; the last override of a
+/// service wins.
 template <typename Base, typename Derived>
 ServiceRecipe MakeOverride(int priority) {
     static_assert(std::is_base_of_v<Base, Derived> && std::is_base_of_v<IEngineService, Derived>);
     return {typeid(Base), priority, [] { return std::make_unique<Derived>(); }};
 }
-void AddServiceOverride(ServiceRecipe recipe);
-template <typename Base, typename Derived>
-void OverrideService(int priority) {
-    AddServiceOverride(MakeOverride<Base, Derived>(priority));
-}
 
 struct InitializeOptions {
     /// Where configurations come from; the project's provider (defaults, then content files) if none.
     std::shared_ptr<ConfigurationProvider> configurationProvider;
-    /// Further overrides for this run only, after those of the program.
+    /// The game's classes in place of built-in services.
     std::vector<ServiceRecipe> overrides;
 };
 
@@ -93,7 +88,6 @@ public:
     Engine::Object& InterfaceRoot() const { return *interface; }
     /// Custom views.
     Engine::Object& ViewsRoot() const { return *views; }
-    Engine::Object& InputRoot() const { return *input; }
 
 private:
     static bool Building();
@@ -107,14 +101,6 @@ private:
     Engine::Object* interface = nullptr;
     Engine::Object* views = nullptr;
     bool initialized = false;
-};
-
-/// The runtime initialiser of the engine, as the game's loading step names it.
-struct RuntimeInitializer {
-    static Engine::Task<>
-    InitializeAsync(std::shared_ptr<ConfigurationProvider> configurationProvider = nullptr) {
-        return StoryEngine::InitializeAsync({std::move(configurationProvider), {}});
-    }
 };
 
 } // namespace Story

@@ -59,7 +59,6 @@ using PreferencesGlobalSlotManager = PreferencesSlotManager<GlobalStateMap>;
 class StateRollbackStack {
 public:
     explicit StateRollbackStack(int capacity) : capacity(capacity) {}
-    int Capacity() const { return capacity; }
     int Count() const { return static_cast<int>(snapshots.size()); }
     void Push(GameStateMap snapshot);
     /// The newest snapshot, or none.

@@ -1,6 +1,7 @@
 #include "story/views/CustomUI.h"
 
 #include "engine/base/Log.h"
+#include "engine/tween/Shortcuts.h"
 #include "story/services/Services.h"
 #include "story/services/StoryEngine.h"
 
@@ -47,14 +48,7 @@ Engine::Task<> CustomUI::ChangeVisibilityAsync(bool value, float duration,
     group.SetInteractable(value);
     group.SetBlocksRaycasts(value);
     if (changed) OnVisibilityChanged.Raise(value);
-    Engine::Ref<Engine::CanvasGroup> target(group);
-    fade = Engine::To([target] { return target ? target->Alpha() : 0.0f; },
-                      [target](float alpha) {
-                          if (target) target->SetAlpha(alpha);
-                      },
-                      value ? 1.0f : 0.0f, duration)
-               .SetEase(Engine::Ease::Linear)
-               .SetLink(Owner().LifeToken());
+    fade = Engine::FadeTo(group, value ? 1.0f : 0.0f, duration).SetEase(Engine::Ease::Linear);
     auto playing = fade;
     auto registration = asyncToken.Register([playing] { playing.Kill(true); });
     co_await playing.AwaitCompletion();
@@ -107,11 +101,6 @@ Engine::Task<CustomUI*> UIManager::AddUIAsync(Engine::Template build, std::strin
 void UIManager::Manage(CustomUI& view, std::string name) {
     view.managedName = name;
     views.push_back({std::move(name), &view});
-}
-
-void UIManager::RemoveUI(CustomUI& view) {
-    std::erase_if(views, [&](const Entry& entry) { return entry.view.Get() == &view; });
-    view.Owner().Destroy();
 }
 
 CustomUI* UIManager::GetUI(const std::string& name) const {

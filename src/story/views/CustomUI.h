@@ -103,7 +103,6 @@ public:
     /// Builds a view from a template under the views (or the interface, for a group other than
     /// "Views") and manages it under `name`.
     Engine::Task<CustomUI*> AddUIAsync(Engine::Template build, std::string name, std::string group = "Views");
-    void RemoveUI(CustomUI& view);
     /// Manages a view that was built elsewhere (an actor's panel).
     void Manage(CustomUI& view, std::string name);
     CustomUI* GetUI(const std::string& name) const;
@@ -117,7 +116,6 @@ public:
 
     /// Whether the interface camera shows the interface: false after it was hidden.
     bool UICameraEnabled() const { return visible; }
-    bool ToggleAllowed() const { return allowToggle; }
     /// Shows or hides the whole interface; with `allowToggle` false, a tap does not bring it back.
     void SetUIVisibleWithToggle(bool visible, bool allowToggle = true);
     /// What a tap on the hidden interface does.

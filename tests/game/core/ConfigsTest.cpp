@@ -1,4 +1,5 @@
 #include "game/core/Configs.h"
+#include "game/GameRun.h"
 #include "game/core/ConfigFile.h"
 
 #include <gtest/gtest.h>
@@ -82,4 +83,19 @@ TEST(Configs, AFaultNamesTheFileAndTheField) {
         EXPECT_NE(ErrorOf([&] { ReadText<WalletConfig>(broken); }).find("config/Test.json: not valid JSON"),
                   std::string::npos)
             << broken;
+}
+
+TEST(Configs, AnItemsKeysAreItsTypesNameInLowerCase) {
+    Testing::DeviceClock clock;
+    Testing::GameRun run{clock}; // no table is read, so each text is its key
+    Testing::LogLines errors{Engine::LogLevel::Error};
+    ItemData item{ItemType::CocktailWitchsHangover, "Items/cocktail"};
+    EXPECT_EQ(item.Key(), "cocktailwitchshangover");
+    EXPECT_EQ(item.LocalizedName(), "item_cocktailwitchshangover");
+    EXPECT_EQ(item.LocalizedAction(), "item_cocktailwitchshangover_action");
+
+    ItemsConfig items{{{ItemType::Rose, "first"}, {ItemType::Bell, "bell"}, {ItemType::Rose, "second"}}};
+    ASSERT_NE(items.GetItem(ItemType::Rose), nullptr);
+    EXPECT_EQ(items.GetItem(ItemType::Rose)->sprite, "first");
+    EXPECT_EQ(items.GetItem(ItemType::Sword), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "game/core/Localization.h"
+#include "game/GameDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -34,4 +35,21 @@ TEST(Localization, TheTableIsReadByTheColumnThatNamesTheLanguage) {
 TEST(Localization, TheHeaderAlsoSplitsAtEqualsSigns) {
     auto table = Parse("Key=English\tRussian\nplay\tPlay\tИграть\n", "Russian");
     EXPECT_EQ(table.at("play"), "Играть");
+}
+
+TEST(Localization, AnUnreadTableOrAMissingKeyIsLoggedAndNeverRaises) {
+    Testing::LogLines errors{Engine::LogLevel::Error};
+    {
+        Testing::DeviceClock clock;
+        Testing::GameRun run{clock};
+        EXPECT_EQ(Localization::Get("menu_play"), "menu_play");
+    }
+    Testing::GameDrive game;
+    game.Launch();
+    EXPECT_EQ(Localization::Get("no_such_key"), "Translation error");
+    auto logged = [&](const std::string& line) {
+        return std::ranges::find(errors.Lines(), line) != errors.Lines().end();
+    };
+    EXPECT_TRUE(logged("LanguageController hasn't been initialized while reading menu_play"));
+    EXPECT_TRUE(logged("File doesn't contains key no_such_key"));
 }

@@ -3,6 +3,7 @@
 
 #include "game/GameDrive.h"
 
+#include "game/core/SaveLoadData.h"
 #include "game/economy/CurrencyViews.h"
 #include "game/economy/DailyReward.h"
 #include "game/economy/StarAdCounter.h"
@@ -33,10 +34,8 @@ struct Rewards : ::testing::Test {
     int Stars() { return game.State()["stars"].get<int>(); }
     StarAdCounter& Counter() { return *Wallet::Instance()->GetStarAdCounter(); }
     std::string Label() {
-        return Engine::World::Current()
-            .FindObject("LobbyUI/main/CurrenciesPanel/StartsIndicator/pill/timeLeft")
-            ->Get<Engine::Label>()
-            ->Text();
+        // Found while its panel is hidden too.
+        return Engine::World::Current().FindFirst<StartsIndicator>(true)->timeLeft->Text();
     }
 };
 
@@ -77,6 +76,7 @@ TEST_F(Rewards, AnAdvertRewardStillUpWhenTheAppLeavesIsPaidAtOnce) {
     game.Run("until NotificationMenu/accept");
     game.Run("pause");
     EXPECT_EQ(Stars(), stars + 5);
+    EXPECT_EQ(SaveLoadData::Instance()->Load("Stars", -1), stars + 5) << "the reward is in the pause's save";
     game.Run("resume");
     game.Run("expect-no NotificationMenu/accept");
 }
@@ -137,6 +137,36 @@ TEST_F(Rewards, ACounterEndsOnTheCurrentCountWhenAChangeComesDuringItsPunch) {
     // A decrease shows at once.
     stars.Add(-3);
     EXPECT_EQ(label->Text(), std::to_string(stars.Count()));
+}
+
+TEST_F(Rewards, TheCountdownShowsMinutesAndSecondsAndTheWatchLabelAloneFollowsTheLanguage) {
+    Start();
+    game.Run("tap DailyRewardUI/receiveButton");
+    ASSERT_EQ(Label(), "Watch");
+    // In order: a whole minute after rounding leaves the label as it was.
+    struct Case {
+        double left;
+        const char* label;
+    };
+    for (auto [left, label] :
+         {Case{61.2, "01:01"}, Case{60.4, "01:01"}, Case{59.6, "01:01"}, Case{59.4, "00:59"},
+          Case{1.5, "00:02"}, Case{0.4, "00:02"}, Case{3661.0, "01:01"}}) {
+        Counter().CreateTimer(static_cast<float>(left));
+        Counter().OnTimerUpdate();
+        EXPECT_EQ(Label(), label) << left;
+    }
+
+    // A countdown has nothing to translate; the watch label is read again.
+    game.Run("tap Navigation/tabs/settings");
+    game.Run("tap SettingsUI/panel/languageNavigationPanel/russian");
+    game.Frames(30);
+    EXPECT_EQ(Label(), "01:01");
+    Counter().CreateTimer(0.1f);
+    game.Run("wait 1");
+    EXPECT_EQ(Label(), "Смотреть");
+    game.Run("tap SettingsUI/panel/languageNavigationPanel/english");
+    game.Frames(30);
+    EXPECT_EQ(Label(), "Watch");
 }
 
 } // namespace

@@ -168,6 +168,46 @@ TEST_F(Chapter, TheChoicesOfASetBeginJustBelowThePrinter) {
     EXPECT_NEAR(top(*buttons), top(*anchor), 0.5f);
 }
 
+/// Chapter 1 with the longest set that the shipped chapters offer: four choices, one of them paid.
+Testing::Scripts FourChoices() {
+    return {{"Story0", R"(@background Bar
+Maren: Someone has to move first.
+@choice "Take Mabon's offered hand" id:c1_mabon goto:.end
+@choice "Sit down beside Ryan" id:c1_ryan goto:.end
+@choice "Stay at the counter with Tom" id:c1_tom goto:.end
+@choice "Sit at the prince's table" id:c1_table goto:.end
+@stop
+== end
+@showUI FinishMenu
+@stop
+)"}};
+}
+
+struct Four : Chapter {
+    Four() : Chapter(FourChoices()) {}
+};
+
+TEST_F(Four, FourChoicesFitUnderThePrinterOnTheShortestScreen) {
+    Play("Someone has to move first.");
+    ReadTo("Sit at the prince's table");
+    auto& world = Engine::World::Current();
+    auto* buttons = world.FindObject("Story/Interface/ChoiceHandlers/ChoicePanel/buttons");
+    auto* printer = world.FindObject("Story/Interface/Printers/DialoguePanel");
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(printer, nullptr);
+    auto edges = [](Engine::Object& object) {
+        auto& transform = object.Transform();
+        auto corner = [&](glm::vec2 at) { return (transform.LocalToCanvas() * glm::vec3(at, 1)).y; };
+        auto [top, bottom] = std::minmax(corner({0, 0}), corner(transform.Size()));
+        return std::pair{top, bottom};
+    };
+    // The game runs at 540 x 960 here: a canvas 1920 high, the least any window gives.
+    EXPECT_GE(edges(*buttons).first, edges(*printer).second);
+    EXPECT_LE(edges(*buttons).second, 1920);
+    Pick("Sit down beside Ryan");
+    EXPECT_FALSE(game.Shows("Sit at the prince's table"));
+}
+
 TEST_F(Chapter, TheFinishCountsTheChapterOnceAndLeavingAfterItKeepsNoSlot) {
     Play("Evening.");
     StatsController::Instance()->AddModifier(Stats::Intuition, 3, StoryData(0, 0, 0));
@@ -252,6 +292,12 @@ TEST_F(Chapter, ALanguageSwitchDropsTheSlotsAndTheNextStartTakesEveryChaptersSha
     stats->AddModifier(Stats::Tactics, 1, StoryData(0, 0, 0));
     stats->AddModifier(Stats::Tactics, 2, StoryData(0, 0, 1));
     stats->AddModifier(Stats::Tactics, 4, StoryData(0, 0, 2));
+    auto& preferences = Engine::Application::Current().GetPreferences();
+    // Choosing the language already in use is no switch.
+    Engine::Forget(Localization::Instance()->UpdateLanguage(Settings::CurrentLanguage()));
+    game.Frames(10);
+    EXPECT_TRUE(HasSlot());
+    EXPECT_EQ(preferences.GetInt("LanguageJustChanged", 0), 0);
     Engine::Forget(Localization::Instance()->UpdateLanguage(Settings::Language::Russian));
     game.Frames(10);
     EXPECT_FALSE(HasSlot());
@@ -259,13 +305,13 @@ TEST_F(Chapter, ALanguageSwitchDropsTheSlotsAndTheNextStartTakesEveryChaptersSha
     game.Frames(60);
     // Chapters 0 and 1 (the count is 1, and one beyond it) are taken back; chapter 2 is not.
     EXPECT_EQ(stats->GetTotalValue(Stats::Tactics), 4);
-    EXPECT_EQ(Engine::Application::Current().GetPreferences().GetInt("LanguageJustChanged", 0), 0);
+    EXPECT_EQ(preferences.GetInt("LanguageJustChanged", 0), 0);
     EXPECT_EQ(TicketCount(), 1) << "the chapter starts anew, for a Ticket";
 }
 
 TEST_F(Chapter, ADoubleTapOnTheRoadChargesAndCountsOnce) {
     game.Run("tap StoryPreviewUI/card/playButton");
-    game.DoubleTap("LobbyUI/main/StoryMenu/play");
+    game.DoubleTap("LobbyUI/main/StoryMenu/details/play");
     game.Await("Evening.");
     EXPECT_EQ(TicketCount(), 2);
     ReadTo("Toast the Unseelie prince");
@@ -314,7 +360,7 @@ TEST_F(Chapter, ABouncingTapOnPlayThatResumesAtAChoiceTakesNoChoice) {
     GoHome();
     ASSERT_TRUE(HasSlot());
     // The slot loads within the first tap, so the bounce lands where the choice's button now is.
-    game.DoubleTap("LobbyUI/main/StoryMenu/play");
+    game.DoubleTap("LobbyUI/main/StoryMenu/details/play");
     game.Frames(10);
     EXPECT_EQ(StarCount(), 20);
     EXPECT_TRUE(game.Shows("Toast the Unseelie prince")) << "the choice waits for the player";

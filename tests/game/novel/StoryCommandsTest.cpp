@@ -12,9 +12,11 @@
 #include "game/novel/views/ItemViews.h"
 #include "game/novel/views/RelationshipsPopup.h"
 #include "game/novel/views/StoryViews.h"
+#include "game/wardrobe/WardrobeController.h"
 
 #include "engine/scene/World.h"
 #include "story/playback/ScriptPlayer.h"
+#include "story/services/Services.h"
 #include "story/services/StoryEngine.h"
 #include "story/views/CustomUI.h"
 
@@ -156,8 +158,10 @@ TEST_F(Commands, TheCarouselStepsAroundAndItsAcceptGoesToTheItemShown) {
         EXPECT_TRUE(game.Shows(shown)) << shown;
     }
     game.Run("tap ItemView/accept");
-    game.Await("You take the feather.");
+    // The beat for the press, then the view's fade: the jump lands as the view has gone.
+    Seconds(0.1 + View<ItemViewUI>().FadeTime() + 0.1);
     EXPECT_FALSE(Visible("ItemView"));
+    EXPECT_TRUE(game.Shows("You take the feather.")) << "the story waits for the fade once";
     EXPECT_TRUE(View<ItemViewUI>().activeItems.Empty());
 }
 
@@ -317,6 +321,57 @@ TEST_F(Commands, TheRelationshipsPopupListsTheCharactersMetWithTheirValuesFreshA
         EXPECT_FALSE(active("RelationshipsPopup"));
         game.Run("tap StoryOverlay/eyeButton");
     }
+}
+
+TEST(Cast, EachCharacterOnStageShowsTheirOwnPicturesUnderTheirName) {
+    GameDrive game{{{"Story0", R"(@background Bar
+@character Hunter appearance:angry pos:0.3
+@character Tom pos:0.7
+Hunter: Name and business.
+@character Hunter appearance:smile
+Tom: Evening.
+@stop
+)"}}};
+    game.Launch();
+    game.CloseDailyReward();
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    game.Await("Name and business.");
+    EXPECT_TRUE(game.Shows("Hunter"));
+    for (int i = 0; i < 10 && !game.Shows("Evening."); ++i) {
+        game.Run("advance");
+        game.Frames(30);
+    }
+    auto state = game.State();
+    EXPECT_TRUE(state["errors"].empty()) << state["errors"];
+    EXPECT_TRUE(game.Shows("Tom"));
+}
+
+TEST(WardrobeCommands, AMissingViewOpensNothingAndAFaceWithoutAnEmotionFailsWhileTheStoryGoesOn) {
+    GameDrive game{{{"Story0", R"(@background Bar
+@character Maren pos:0.5
+Maren: Good evening.
+@OpenWardrobe nowhere
+@ShowEmotion Maren
+Maren: Still here.
+@stop
+)"}}};
+    game.Launch();
+    game.CloseDailyReward();
+    Testing::LogLines errors(Engine::LogLevel::Error);
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    game.Await("Good evening.");
+    for (int i = 0; i < 10 && !game.Shows("Still here."); ++i) {
+        game.Try("advance");
+        game.Frames(30);
+    }
+    ASSERT_TRUE(game.Shows("Still here."));
+    EXPECT_FALSE(Wardrobe::WardrobeController::Instance()->IsOpen());
+    EXPECT_TRUE(Story::StoryEngine::GetService<Story::InputManager>().ProcessInput()) << "input stays on";
+    ASSERT_EQ(errors.Lines().size(), 2u);
+    EXPECT_EQ(errors.Lines()[0], "Story0.story:4: Конфигурации наряда nowhere не существует");
+    EXPECT_EQ(errors.Lines()[1].rfind("Story0.story:5: ", 0), 0u) << errors.Lines()[1];
 }
 
 TEST(ShippedChapters, ReadWithTheGameCommandsAndTheFirstStarts) {

@@ -1,4 +1,6 @@
+#include "game/GameDrive.h"
 #include "game/GameRun.h"
+#include "game/core/Localization.h"
 #include "game/core/SaveLoadData.h"
 #include "game/core/Settings.h"
 #include "game/startup/AppStartup.h"
@@ -72,6 +74,71 @@ TEST_F(LifeCycle, NothingIsSavedWhileLoading) {
     run.App().Pause();
     run.App().Quit();
     EXPECT_EQ(Saves(), 0);
+}
+
+TEST_F(LifeCycle, AFailingSaveStepIsLoggedAndTheLaterStepsStillRun) {
+    // Only the save store is here: the wallet and the story variables are missing, so their steps fail.
+    Testing::LogLines errors{Engine::LogLevel::Error};
+    lifeCycle->SetState(State::Lobby);
+    run.App().Pause();
+    EXPECT_EQ(Saves(), 1);
+    EXPECT_TRUE(run.App().GetPreferences().HasKey("offline_time")) << "the step after the failed ones ran";
+    auto failed = std::count_if(errors.Lines().begin(), errors.Lines().end(), [](const std::string& line) {
+        return line.starts_with("LifeCycle: saving ");
+    });
+    EXPECT_EQ(failed, 5) << "the wallet, three kinds of story variables and the analytics";
+}
+
+TEST(LifeCycleLaunch, ALaunchFromAnotherSceneStartsAgainFromTheLoadingScene) {
+    Testing::DeviceClock clock;
+    Testing::GameRun run{clock};
+    auto& world = run.App().GetWorld();
+    world.RegisterScene("Loading Screen", [](Engine::Scene& scene) { scene.Root().AddChild("entry"); });
+    world.RegisterScene("Main",
+                        [](Engine::Scene& scene) { scene.Root().AddChild("managers").Add<GameLifeCycle>(); });
+    world.LoadSceneNow("Main");
+    for (int frame = 0; frame < 5; ++frame)
+        run.App().Frame();
+    ASSERT_EQ(world.Scenes().size(), 1u);
+    EXPECT_EQ(world.Scenes()[0]->Name(), "Loading Screen");
+}
+
+TEST(Singletons, ASecondOneIsOnlyReportedAndAMissingOneIsNullWithAWarningEachTime) {
+    Testing::DeviceClock clock;
+    Testing::GameRun run{clock};
+    Testing::LogLines warnings{Engine::LogLevel::Warning};
+    auto& world = run.App().GetWorld();
+    world.RegisterScene("Two", [](Engine::Scene& scene) {
+        scene.Root().AddChild("first").Add<TSVReader>();
+        scene.Root().AddChild("second").Add<TSVReader>();
+    });
+    world.LoadSceneNow("Two");
+    EXPECT_NE(std::ranges::find(warnings.Lines(), "instance is not null Verelta::TSVReader 2"),
+              warnings.Lines().end());
+    EXPECT_EQ(TSVReader::Instance(), world.FindFirst<TSVReader>()) << "the first one found stays";
+
+    EXPECT_EQ(Localization::Instance(), nullptr);
+    EXPECT_EQ(Localization::Instance(), nullptr);
+    EXPECT_EQ(std::ranges::count(warnings.Lines(),
+                                 "[SingletonComponent] Returning null instance for component of type "
+                                 "Localization."),
+              2);
+    EXPECT_FALSE(Localization::Exists());
+}
+
+TEST(StartUpFailure, AFailedStepStopsTheStartUpAtANoticeThatNamesTheErrorAndQuits) {
+    Testing::GameDrive game;
+    // The localisation table is gone from the content, so the second step fails.
+    auto localization = game.DataFolder().parent_path() / "content" / "Localization";
+    std::filesystem::remove(localization);
+    std::filesystem::create_directory(localization);
+    game.Run("launch");
+    game.Run("wait 5");
+    EXPECT_EQ(game.State()["state"], "Loading");
+    EXPECT_TRUE(game.Shows("Ошибка при инициализации: Missing content"));
+    game.Run("expect LoadingMenu/progressFill");
+    game.Run("tap NotificationMenu/accept");
+    EXPECT_FALSE(game.State()["running"].get<bool>());
 }
 
 TEST(LoadingMenuRun, RunsEachStepFromZeroAndHidesWhenAllHaveRun) {

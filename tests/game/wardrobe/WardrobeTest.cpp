@@ -146,6 +146,24 @@ TEST_F(WardrobeRun, FromTheLobbyABoughtLookIsKeptThroughAKillAndWornInTheStory) 
     EXPECT_FALSE(Heroine().IsLayerShown("look/outfit_0"));
 }
 
+TEST_F(WardrobeRun, TheFullResetTakesBackWhatThisRunBought) {
+    OpenFromLobby();
+    Tab("Outfit");
+    game.Run("tap BottomPanel/next");
+    StarsCount().SetCount(20);
+    game.Run("tap BottomPanel/purchaseButton");
+    game.Run("tap Wardrobe/ui/closeButton");
+    game.Frames(30);
+    Controller().ResetAll();
+    game.Run("tap Navigation/tabs/wardrobe");
+    game.Frames(30);
+    Tab("Outfit");
+    game.Run("tap BottomPanel/next");
+    EXPECT_EQ(ItemShown(), "Teal Bar Dress");
+    game.Run("expect BottomPanel/purchaseButton");
+    game.Run("expect-no BottomPanel/applyButton");
+}
+
 TEST_F(WardrobeRun, TooFewStarsOfferTheStoreAndChargeNothing) {
     OpenFromLobby();
     Tab("Outfit");
@@ -179,6 +197,22 @@ TEST_F(WardrobeRun, ReopeningShowsTheEquippedItemUnderTheCursorAndTheFirstTab) {
     Controller().TryPurchaseItem();
     EXPECT_EQ(StarsCount().Count(), before) << "an owned item is never charged for";
     EXPECT_TRUE(Record().is_null());
+}
+
+TEST_F(WardrobeRun, ApplyingInAnotherTabPutsAPreviewedItemBackToTheOneKept) {
+    OpenFromLobby();
+    Tab("Outfit");
+    game.Run("tap BottomPanel/next");
+    ASSERT_EQ(ItemShown(), "Teal Bar Dress");
+    Tab("Race");
+    game.Run("tap BottomPanel/applyButton");
+    EXPECT_EQ(Record()["dressing"]["Outfit"], 0);
+    auto& outfits = Character().GetGroup(Mode::Outfit);
+    EXPECT_FALSE(outfits.GetLayer(1).Owner().ActiveSelf()) << "she shows the look that was kept";
+    Tab("Outfit");
+    EXPECT_EQ(ItemShown(), "Rain Coat");
+    EXPECT_TRUE(outfits.GetLayer(0).Owner().ActiveSelf());
+    EXPECT_FALSE(outfits.GetLayer(1).Owner().ActiveSelf()) << "one outfit at a time";
 }
 
 TEST_F(WardrobeRun, StepsSkipHiddenItemsUntilAStoryUnlocksThemAndWrapAround) {
@@ -320,6 +354,17 @@ TEST_F(WardrobeRun, ARestartWithoutThePreviousSnapshotKeepsTheLook) {
     EXPECT_EQ(Controller().Data()->LastDressing(), DressingData(1, 0, 0, 0));
     EXPECT_NE(std::find(errors.Lines().begin(), errors.Lines().end(),
                         "Can't find data for prev.story. Total size: 0"),
+              errors.Lines().end());
+}
+
+TEST_F(WardrobeRun, ARollbackToAnItemTheHeroineLacksIsLoggedAndWearsTheFirst) {
+    OpenFromLobby();
+    game.Run("tap Wardrobe/ui/closeButton");
+    Testing::LogLines errors(Engine::LogLevel::Error);
+    Controller().Data()->storyDressing[StoryData(0, 0, 0)] = DressingData(0, 0, 9, 0);
+    Controller().OnChapterRestart(StoryData(0, 0, 1));
+    EXPECT_EQ(Character().GetGroup(Mode::Outfit).OwnedId(), 0);
+    EXPECT_NE(std::find(errors.Lines().begin(), errors.Lines().end(), "У группы нет слоя с id 9"),
               errors.Lines().end());
 }
 

@@ -101,8 +101,9 @@ Engine::Task<> ItemViewUI::Get() {
         co_return;
     }
     // The jump starts at once, in a script of its own: leaving the story before it lands resumes
-    // with the jump, not with a carousel that was already chosen from.
-    auto script = fmt::format("@wait {}\n@hideUI {}\n{}", AcceptDelay, ManagedName(),
+    // with the jump, not with a carousel that was already chosen from. The hide is not waited for:
+    // the jump's own wait is the fade.
+    auto script = fmt::format("@wait {}\n@hideUI {} wait:false\n{}", AcceptDelay, ManagedName(),
                               JumpScript(activeItems.Current().second, FadeTime()));
     Forget();
     try {
