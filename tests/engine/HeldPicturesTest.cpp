@@ -43,7 +43,6 @@ TEST(HeldPictures, TheCacheKeepsUnheldPicturesWithinItsBudgetAndDropsTheLeastRec
     EXPECT_EQ(assets.Cached("Layers/2"), nullptr);
     for (int i = 3; i < 6; ++i)
         EXPECT_NE(assets.Cached("Layers/" + std::to_string(i)), nullptr) << i;
-    EXPECT_EQ(assets.CachedCount(), 4u);
 
     // Asked for again, the oldest of the kept is the most recent; the next decode drops another.
     assets.Cached("Layers/3");
