@@ -85,8 +85,9 @@ public:
 
     /// The bytes of textures that nothing outside the cache holds and that it keeps all the same.
     /// Layered characters are drawn from full-height pictures, six or more at a time, so a cache
-    /// that kept every picture of a chapter would hold hundreds of megabytes.
-    static constexpr std::size_t UnheldBudget = std::size_t{48} << 20;
+    /// that kept every picture of a chapter would hold hundreds of megabytes; this keeps about three
+    /// full-screen backgrounds, the game's peak memory within twice that of a bare window.
+    static constexpr std::size_t UnheldBudget = std::size_t{24} << 20;
 
     Renderer* GetRenderer() const { return renderer; }
 
