@@ -38,6 +38,8 @@ std::string Encode(const unsigned char* bytes, std::size_t size) {
 }
 
 std::optional<std::vector<unsigned char>> Decode(const std::string& text) {
+    // No text is no bytes; libsodium is never to be handed the null buffer of an empty vector.
+    if (text.empty()) return std::vector<unsigned char>{};
     std::vector<unsigned char> bytes(text.size());
     std::size_t length = 0;
     if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &length, nullptr,

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -33,8 +34,9 @@ inline std::filesystem::path ContentWith(const std::filesystem::path& folder, co
 class Phone {
 public:
     Phone(const std::filesystem::path& data, const std::filesystem::path& cloud,
-          const std::filesystem::path& content, std::string now = "2026-03-01T10:00:00Z")
-        : driver(Drive::Options{ResolveFolders(data, content, cloud), std::move(now), "en"}) {}
+          const std::filesystem::path& content, std::string now = "2026-03-01T10:00:00Z",
+          std::string language = "en")
+        : driver(Drive::Options{ResolveFolders(data, content, cloud), std::move(now), std::move(language)}) {}
 
     /// Runs a driver command that must succeed.
     nlohmann::json Do(const std::string& command) {
@@ -42,7 +44,12 @@ public:
         EXPECT_TRUE(answer.value("ok", false)) << command << ": " << answer.dump();
         return answer;
     }
-    nlohmann::json State() { return Do("state"); }
+    /// The state; `onState` sees it first, so that a test can check every screen read on the way.
+    nlohmann::json State() {
+        auto state = Do("state");
+        if (onState) onState(state);
+        return state;
+    }
 
     /// Launches and plays until the wallet is up and the lobby is in.
     nlohmann::json Launch() {
@@ -74,6 +81,9 @@ public:
 
     /// Whether Launch leaves the day's reward popup up; when not, it is put away unpaid.
     bool keepDailyReward = false;
+    /// Called with each state read, Launch's and Settle's among them: the log's errors are in a
+    /// state only once.
+    std::function<void(const nlohmann::json&)> onState;
 
     Drive::Driver driver;
 };

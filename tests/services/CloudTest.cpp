@@ -226,8 +226,10 @@ TEST_F(CloudTest, RefusesATokenThatTheAccountsServiceDidNotSign) {
     std::string genuine = GoogleToken("1");
     std::string tampered = IdToken::Sign({{"provider", "Google"}, {"sub", "2"}}, TokenKey);
     tampered = tampered.substr(0, tampered.find('.')) + genuine.substr(genuine.find('.'));
-    for (const std::string& token :
-         {GoogleToken("1", "another key"), tampered, std::string("not a token"), std::string()}) {
+    // A token cut after its dot has no MAC at all, and "." nothing on either side.
+    std::string cut = genuine.substr(0, genuine.find('.') + 1);
+    for (const std::string& token : {GoogleToken("1", "another key"), tampered, std::string("not a token"),
+                                     std::string(), cut, std::string(".")}) {
         SCOPED_TRACE(token);
         auto link = phone->Auth().LinkWithCredential(Credential::Google(token));
         auto signIn = phone->Auth().SignInWithCredential(Credential::Google(token));

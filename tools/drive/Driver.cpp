@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "story/actors/ChoiceHandlers.h"
 #include "story/actors/TextPrinters.h"
 #include "story/services/Services.h"
 #include "story/services/StoryEngine.h"
@@ -335,7 +336,7 @@ json Driver::State() {
                   {"profile", nullptr},
                   {"events", nullptr},
                   {"links", json::array()}};
-    json texts = json::array(), controls = json::array();
+    json texts = json::array(), controls = json::array(), choices = json::array();
     if (run && run->Running()) {
         auto& world = run->GetWorld();
         auto& interface = run->GetInterface();
@@ -350,6 +351,14 @@ json Driver::State() {
             std::string path = object.Path();
             if (auto slash = path.find('/'); slash != std::string::npos) path = path.substr(slash + 1);
             controls.push_back({{"path", path}, {"label", TextOf(object)}});
+        }
+        for (auto* button : world.FindAll<Story::ChoiceHandlerButton>()) {
+            if (!button->Enabled() || !Visible(button->Owner())) continue;
+            auto& choice = button->Choice();
+            // A paid choice taken once is free from then on.
+            choices.push_back({{"id", choice.identifier},
+                               {"label", button->summaryText ? button->summaryText->Text() : ""},
+                               {"price", choice.isUnlocked ? 0 : choice.price}});
         }
     }
     if (run && run->Running()) {
@@ -374,6 +383,7 @@ json Driver::State() {
     state["clock"] = clock.UtcNow().ToIsoString(Engine::TimeZone::Utc());
     state["texts"] = texts;
     state["controls"] = controls;
+    state["choices"] = choices;
     state["links"] = std::exchange(links, {});
     state["errors"] = errors;
     errors.clear();

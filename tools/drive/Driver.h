@@ -59,6 +59,8 @@ private:
     /// Taps the visible text printer, as a finger on the story's text.
     nlohmann::json Advance();
     nlohmann::json Swipe(const std::string& target, const std::string& direction);
+    /// What the game shows and holds now; among it `choices`, each choice on screen with its script
+    /// `id`, its `label` and the `price` in Stars that a tap on it costs now (0 once it was paid for).
     nlohmann::json State();
     /// The story variables by name, as a script reads them.
     nlohmann::json Variables() const;

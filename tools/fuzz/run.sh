@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Runs fuzz targets side by side for SECONDS each: run.sh SECONDS TARGET...
+# With no TARGET it runs every target, two at a time.
 # Each works on build/fuzz/corpus/TARGET and leaves its findings and log in build/fuzz/findings.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD="$ROOT/build/fuzz"
+ALL=(script expression slot savefile localization config schedule reply)
 seconds="$1"
 shift
+if [ "$#" -eq 0 ]; then
+    status=0
+    for ((i = 0; i < ${#ALL[@]}; i += 2)); do
+        "$0" "$seconds" "${ALL[@]:i:2}" || status=1
+    done
+    exit "$status"
+fi
 mkdir -p "$BUILD/findings"
 pids=()
 for target in "$@"; do

@@ -35,26 +35,6 @@ bool StillFresh(const NetworkClock& clock) {
            RealSeconds() - clock.receivedAt <= maxDelta.TotalSeconds();
 }
 
-DateTime ReadTimeService(const Engine::WebResponse& response, const std::string& url) {
-    if (response.result == Engine::WebResult::ErrorStatus) {
-        throw Engine::Error(fmt::format("The time service {} answered with status {}", url, response.status));
-    }
-    TimeData data;
-    try {
-        data.datetime = nlohmann::json::parse(response.body).at("datetime").get<std::string>();
-    } catch (const nlohmann::json::exception& error) {
-        throw Engine::Error(fmt::format(
-            "The time service {} sent no JSON object with a text \"datetime\": {}", url, error.what()));
-    }
-    auto time = DateTime::TryParse(data.datetime);
-    if (!time || time->Kind() == Engine::DateTimeKind::Unspecified) {
-        throw Engine::Error(
-            fmt::format("The time service {} sent \"{}\", which is no ISO 8601 time with a UTC offset", url,
-                        data.datetime));
-    }
-    return time->ToLocalTime();
-}
-
 Engine::Preferences& Store() { return Engine::Application::Current().GetPreferences(); }
 
 DateTime DecodeStamp(std::string_view id, const std::string& text) {
@@ -79,6 +59,26 @@ int WholeSeconds(TimeSpan span) {
 Engine::Task<> StoreNetworkTime(std::string id) { SaveTime(id, co_await GetNetworkTime()); }
 
 } // namespace
+
+DateTime ReadTimeService(const Engine::WebResponse& response, const std::string& url) {
+    if (response.result == Engine::WebResult::ErrorStatus) {
+        throw Engine::Error(fmt::format("The time service {} answered with status {}", url, response.status));
+    }
+    TimeData data;
+    try {
+        data.datetime = nlohmann::json::parse(response.body).at("datetime").get<std::string>();
+    } catch (const nlohmann::json::exception& error) {
+        throw Engine::Error(fmt::format(
+            "The time service {} sent no JSON object with a text \"datetime\": {}", url, error.what()));
+    }
+    auto time = DateTime::TryParse(data.datetime);
+    if (!time || time->Kind() == Engine::DateTimeKind::Unspecified) {
+        throw Engine::Error(
+            fmt::format("The time service {} sent \"{}\", which is no ISO 8601 time with a UTC offset", url,
+                        data.datetime));
+    }
+    return time->ToLocalTime();
+}
 
 Engine::Task<DateTime> GetNetworkTime() {
     if (const auto& clock = RunLocal<NetworkClock>(); StillFresh(clock)) co_return *clock.cachedDT;

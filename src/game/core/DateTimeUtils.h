@@ -2,6 +2,7 @@
 
 #include "engine/base/DateTime.h"
 #include "engine/tasks/Task.h"
+#include "engine/web/Web.h"
 
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ struct TimeData {
 /// as the device clock has not passed it by more; the device clock answers when the service cannot
 /// be reached. Raises Error when the service answers with an error status or with no time in it.
 Engine::Task<Engine::DateTime> GetNetworkTime();
+/// The local time in a reply of the world-time service at `url`; raises Error for an error status
+/// or a body with no ISO 8601 time and UTC offset under "datetime".
+Engine::DateTime ReadTimeService(const Engine::WebResponse& response, const std::string& url);
 
 /// Stores `time`, or the device's local time, as tick stamp text: the decimal binary form, which
 /// keeps the kind and, for a local time, the instant.

@@ -73,9 +73,11 @@ Engine::Task<> MusicController::Stop() {
     co_await PlayMenu();
 }
 
-Player::LookupReply Player::LookupReply::CreateFromJSON(const std::string& jsonString) {
+std::optional<Player::LookupReply> Player::LookupReply::CreateFromJSON(const std::string& jsonString) {
+    // The body comes from a web service that may answer with anything at all.
+    auto json = nlohmann::json::parse(jsonString, nullptr, false);
+    if (json.is_discarded()) return std::nullopt;
     LookupReply reply;
-    auto json = nlohmann::json::parse(jsonString);
     if (json.contains("countryName") && json["countryName"].is_string())
         reply.countryName = json["countryName"];
     return reply;
@@ -109,7 +111,11 @@ Engine::Task<> Player::SetCountry() {
         timeout.CancelAfter(1.0);
         try {
             auto reply = co_await web.Send({"GET", build.geoIpService + ip + "/json/"}, timeout.Token());
-            if (reply.IsSuccess()) country = LookupReply::CreateFromJSON(reply.body).countryName;
+            if (!reply.IsSuccess())
+                throw Engine::Error(fmt::format("The country lookup failed: {}", reply.error));
+            auto lookup = LookupReply::CreateFromJSON(reply.body);
+            if (!lookup) throw Engine::Error("The country lookup failed: its reply is no JSON");
+            country = lookup->countryName;
         } catch (const Engine::CancelledError&) {
             // Too slow: the country stays as it was.
         }

@@ -49,7 +49,8 @@ public:
     /// The geo-IP reply, read by field name.
     struct LookupReply {
         std::string countryName;
-        static LookupReply CreateFromJSON(const std::string& jsonString);
+        /// The reply in a body; none when the body is no JSON, which counts as a failed lookup.
+        static std::optional<LookupReply> CreateFromJSON(const std::string& jsonString);
     };
 
     bool IsRussian() const { return country && *country == "Russia"; }
@@ -59,6 +60,9 @@ public:
     static std::string UID();
 
 private:
+    // Nothing in the game calls Quit or SetCountry; their test reaches them through this.
+    friend struct PlayerTesting;
+
     void Start() override;
     /// Counts a played game. Nothing calls it.
     void Quit();

@@ -12,7 +12,7 @@ void Timer::Update(double deltaTime) {
     isFinished = true;
     // A copy runs, and nothing of this timer is touched after it: the callback may destroy the
     // timer, and the callback itself with it.
-    if (auto callback = onTimeRest) callback();
+    if (auto callback = OnTimeRest) callback();
 }
 
 void Timer::Reset() {

@@ -10,10 +10,10 @@ class Timer {
 public:
     explicit Timer(double totalTime) : totalTime(totalTime), timeCounter(totalTime) {}
     Timer(double total, std::function<void()> onTimeRest)
-        : onTimeRest(std::move(onTimeRest)), totalTime(total), timeCounter(total) {}
+        : OnTimeRest(std::move(onTimeRest)), totalTime(total), timeCounter(total) {}
 
     /// Run when the timer fires, once its state is final: it may reset, replace or destroy the timer.
-    std::function<void()> onTimeRest;
+    std::function<void()> OnTimeRest;
 
     void Update(double deltaTime);
     /// Runs again from the full time; the callback stays.

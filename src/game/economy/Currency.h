@@ -10,6 +10,11 @@ namespace Verelta {
 
 /// What the cloud profile holds of the two counts; a count that it lacks is 0 here.
 struct CurrencyData {
+    CurrencyData() = default;
+    /// Both counts, or (`hasValue` false) neither.
+    CurrencyData(bool hasValue, int starsCount, int ticketsCount)
+        : hasStars(hasValue), hasTickets(hasValue), stars(starsCount), tickets(ticketsCount) {}
+
     bool hasStars = false;
     bool hasTickets = false;
     int stars = 0;

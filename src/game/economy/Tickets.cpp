@@ -89,6 +89,7 @@ Engine::Task<> Tickets::StartRegeneration() {
 Engine::Task<> Tickets::CreateRegenerationTimer(Engine::DateTime due) {
     isRegenerating = true;
     auto now = co_await NetworkTimeOrDeviceClock();
+    timerDue = due;
     timerLength = static_cast<float>((due - now).TotalSeconds());
     timerAdvanced = 0;
     regenerationTimer = std::make_unique<Timer>(timerLength, [this] { Regenerate(); });
@@ -109,6 +110,12 @@ void Tickets::Regenerate() {
         extra = static_cast<std::int64_t>(beyond / interval);
         carriedSeconds = beyond - static_cast<double>(extra) * interval;
     }
+    // Until the next interval has the network time and stores its own due time, the stored one is
+    // that of the interval paid now: a kill or quit in between must not have the next start pay it
+    // again. The next interval's due time by this timer's own reckoning stands in.
+    auto ranOutAt = timerDue + Engine::TimeSpan::FromSeconds(timerAdvanced - timerLength);
+    auto nextDue = ranOutAt + Engine::TimeSpan::FromSeconds(interval - carriedSeconds);
+    Store().SetString(SaveKeys::TicketsUpdateTime, nextDue.ToInvariantString());
     std::int64_t room = Config().thresholdToRegenerateTickets - (static_cast<std::int64_t>(count) + 1);
     Add(1 + std::clamp<std::int64_t>(extra, 0, std::max<std::int64_t>(room, 0)));
     carriedSeconds = 0;

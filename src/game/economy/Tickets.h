@@ -46,6 +46,7 @@ private:
 
     std::unique_ptr<Timer> regenerationTimer;
     bool isRegenerating = false;
+    Engine::DateTime timerDue; ///< the due time of the running timer
     double timerLength = 0;    ///< seconds the running timer was made with; 0 or less for one past due
     double timerAdvanced = 0;  ///< seconds it has been advanced by since
     double carriedSeconds = 0; ///< time past a run-out that counts toward the next interval

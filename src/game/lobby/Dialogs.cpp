@@ -46,7 +46,11 @@ void NotificationMenu::Close() {
     if (shown == showing) canvas->SetEnabled(false);
 }
 
-void NotificationMenu::CloseSilent() { canvas->SetEnabled(false); }
+void NotificationMenu::CloseSilent() {
+    // Hiding is for notices that offer something; the closing one stays the player's way out.
+    if (IsShown() && OnClick.closesApp) return;
+    canvas->SetEnabled(false);
+}
 
 void NotificationService::Notify() {
     throw Engine::Error("NotificationService::Notify() without arguments is not implemented");

@@ -44,7 +44,7 @@ public:
               bool showStarsImage, bool doLocalizeText, bool doShowFrame);
     /// The button's action: runs the pending action, then hides the notice.
     void Close();
-    /// Hides the notice without running its action.
+    /// Hides the notice without running its action; a notice that closes the app stays.
     void CloseSilent();
     bool IsShown() const;
 

@@ -32,13 +32,13 @@ void AdsManager::Initialize() {
 }
 
 bool AdsManager::RequestAd(std::function<void()> callback, std::string placement) {
+    placementName = std::move(placement);
     auto* network = Network();
     if (!network || !network->IsLoaded(Services::AdvertKind::RewardedVideo)) {
         Engine::Log::Error("Рекламное объявление не было загружено");
         return false;
     }
     OnRewardedAdShown = std::move(callback);
-    placementName = std::move(placement);
     network->ShowRewardedVideo(placementName);
     return true;
 }

@@ -19,6 +19,7 @@ public:
     /// whether it did. Only a video that shows takes the place of a reward still pending.
     bool RequestAd(std::function<void()> callback, std::string placementName);
 
+    /// The placement of the last request.
     const std::string& PlacementName() const { return placementName; }
 
 private:

@@ -51,6 +51,13 @@ Payment CheckedPayment(const Services::Product& product, const Services::PayoutD
     return {currency, static_cast<int>(quantity)};
 }
 
+/// Whether this run keeps counts in the cloud: without it (no usable cloud, or nobody signed in) a
+/// count lives only until the next save, and the cloud's counts win at the next start.
+bool RunHasCloud() {
+    auto* backend = BackendController::Instance();
+    return backend && backend->GetDatabase() && backend->SignedInUserId();
+}
+
 } // namespace
 
 Engine::Task<> ShopController::Initialize() {
@@ -100,9 +107,8 @@ void ShopController::Purchase(const std::string& productId) {
         Engine::Log::Error("The store is not ready: {} cannot be bought yet", productId);
         return;
     }
-    // Without the cloud a count lives only until the next save, and a purchase must not be lost.
-    auto* backend = BackendController::Instance();
-    if (!backend || !backend->GetDatabase()) {
+    // A purchase must not be lost.
+    if (!RunHasCloud()) {
         Engine::Log::Error("There is no cloud to keep what {} pays: it cannot be bought now", productId);
         return;
     }
@@ -127,6 +133,11 @@ Services::ProcessingResult ShopController::ProcessPurchase(const Services::Produ
     auto* wallet = Wallet::Instance();
     Engine::Require(wallet && wallet->IsInitialized(), "The purchase of {} waits for the wallet",
                     purchased.definition.id);
+    if (!RunHasCloud()) {
+        Engine::Log::Warning("There is no cloud to keep what {} pays: it is paid at a start with the cloud",
+                             purchased.definition.id);
+        return Services::ProcessingResult::Pending;
+    }
     std::vector<Payment> payments;
     for (auto& payout : purchased.definition.payouts)
         payments.push_back(CheckedPayment(purchased, payout));

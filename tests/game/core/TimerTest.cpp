@@ -65,7 +65,7 @@ TEST(Timer, SwitchedOffItNeverFiresAndAResetRunsItAgainWithItsCallback) {
 TEST(Timer, ItsCallbackMayRestartOrDestroyIt) {
     int rounds = 0;
     Timer repeating(1);
-    repeating.onTimeRest = [&] {
+    repeating.OnTimeRest = [&] {
         ++rounds;
         repeating.Reset();
     };
@@ -78,7 +78,7 @@ TEST(Timer, ItsCallbackMayRestartOrDestroyIt) {
     auto owned = std::make_unique<Timer>(0);
     auto message = std::make_shared<std::string>("ran out");
     std::string seen;
-    owned->onTimeRest = [&owned, &seen, message] {
+    owned->OnTimeRest = [&owned, &seen, message] {
         owned.reset();
         seen = *message;
     };

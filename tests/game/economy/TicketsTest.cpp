@@ -140,3 +140,23 @@ TEST_F(TicketsRun, ATimeServiceThatAnswersWithAnErrorFallsBackToTheDeviceClock) 
     phone.Do("quit");
     EXPECT_EQ(phone.Launch()["tickets"], 3) << "and the catch-up at the next start too";
 }
+
+TEST_F(TicketsRun, ATicketPaidJustBeforeTheGameEndsIsNotPaidAgainAtTheNextStart) {
+    for (const char* end : {"kill", "quit"}) {
+        SCOPED_TRACE(end);
+        auto phone = FreshPhone("phone");
+        EXPECT_EQ(phone.Launch()["tickets"], 2);
+        // The next interval waits for the time service when the game ends.
+        phone.Do("latency 3");
+        while (Count(phone) == 2)
+            phone.driver.RunFrames(1);
+        phone.driver.RunFrames(2);
+        phone.Do(end);
+        phone.Do("latency 0");
+        EXPECT_EQ(phone.Launch()["tickets"], 3);
+        phone.Do("wait 50");
+        EXPECT_EQ(Count(phone), 3);
+        phone.Do("wait 15");
+        EXPECT_EQ(Count(phone), 4) << "the next interval runs on";
+    }
+}

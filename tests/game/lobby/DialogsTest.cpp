@@ -51,7 +51,7 @@ TEST_F(Dialogs, ANoticeHiddenSilentlyRunsNoActionAndALaterOneRunsOnlyItsOwn) {
     EXPECT_FALSE(service->menu->IsShown());
 }
 
-TEST_F(Dialogs, TheClosingNoticeStaysWhenAnotherComes) {
+TEST_F(Dialogs, TheClosingNoticeStaysWhenAnotherComesOrItIsHidden) {
     service->Notify(NotificationAction::CloseApp(), "notification_error_NetworkNA_text",
                     "notification_button_close", false, true, false);
     std::string closing = Description();
@@ -59,6 +59,10 @@ TEST_F(Dialogs, TheClosingNoticeStaysWhenAnotherComes) {
                     "notification_ticketsNotEnough_button", false, false, false);
     EXPECT_EQ(Description(), closing);
     EXPECT_EQ(service->menu->acceptButtonText->Text(), Localization::Get("notification_button_close"));
+    // As when the app is paused while an advert's reward notice was replaced by this one.
+    service->Hide();
+    EXPECT_TRUE(service->menu->IsShown());
+    EXPECT_EQ(Description(), closing);
 }
 
 TEST_F(Dialogs, AnActionThatShowsAnotherNoticeKeepsItUp) {

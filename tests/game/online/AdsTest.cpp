@@ -28,6 +28,7 @@ TEST_F(Ads, OnlyAVideoThatShowsTakesThePlaceOfAPendingReward) {
     ASSERT_TRUE(Manager().RequestAd([&] { ++first; }, "Main"));
     phone.Do("until AdvertSheet/close");
     EXPECT_FALSE(Manager().RequestAd([&] { ++second; }, "Finish")) << "nothing is loaded while a video shows";
+    EXPECT_EQ(Manager().PlacementName(), "Finish");
     phone.Do("wait 6");
     EXPECT_EQ(first, 1) << "the request that showed nothing kept the pending reward";
     EXPECT_EQ(second, 0);

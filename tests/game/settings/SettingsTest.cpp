@@ -159,3 +159,29 @@ TEST(SettingsWithoutCloud, TheScreenWorksWithNoIdToShow) {
     game.Run("tap SettingsUI/panel/music/musicTogle");
     EXPECT_FALSE(MusicController::Instance()->IsMusicEnabled());
 }
+
+TEST_F(SettingsScreen, TheMenuMusicStartsOnceARunAndALeftStoryRestartsItWhateverTheSwitch) {
+    Music().SetIsMusicEnabled(false);
+    game.RelaunchToLobby();
+    EXPECT_FALSE(Audio().IsMusicPlaying());
+    EXPECT_EQ(Audio().GetParameter("BGM Volume"), -80);
+
+    Music().SetIsMusicEnabled(true);
+    game.Frames(30);
+    EXPECT_EQ(Audio().CurrentMusic(), "audio/Menu") << "switched on for the first time in the run";
+    Engine::Forget(Audio().StopMusic());
+    game.Frames(30);
+    Music().SetIsMusicEnabled(false);
+    Music().SetIsMusicEnabled(true);
+    game.Frames(30);
+    EXPECT_FALSE(Audio().IsMusicPlaying()) << "started once a run only";
+
+    // Leaving a story plays the menu track again with the music off; the muted group silences it.
+    Music().SetIsMusicEnabled(false);
+    MusicController::SetGroupVolume("Master/BGM", "BGM Volume", false);
+    auto stopped = Music().Stop();
+    game.Frames(30);
+    EXPECT_TRUE(stopped.IsSucceeded());
+    EXPECT_EQ(Audio().CurrentMusic(), "audio/Menu");
+    EXPECT_EQ(Audio().MusicGain(), 0);
+}

@@ -204,6 +204,51 @@ TEST_F(Shop, APurchaseWithABadPayoutPaysNoneOfItAndStaysWithTheStore) {
     EXPECT_EQ(Tickets(), tickets + 1);
 }
 
+TEST(ShopWithoutTheCloud, SellsNothingInARunWithoutTheCloudOrASignedInPlayer) {
+    for (const char* fault : {"cloud-dependencies", "sign-in"}) {
+        SCOPED_TRACE(fault);
+        Testing::GameDrive game;
+        game.Run(fmt::format("fault {} on", fault));
+        game.Launch();
+        // The start's notice that the cloud is out of reach, when it shows.
+        game.Try("tap NotificationMenu/accept");
+        game.CloseDailyReward();
+        game.Run("tap Navigation/shop");
+        game.Run("wait 0.5");
+        int stars = game.State()["stars"];
+        game.Run("tap \"50\"");
+        game.Run("wait 1");
+        game.Run("expect-no BillingSheet/buy");
+        EXPECT_EQ(game.State()["stars"], stars);
+    }
+}
+
+TEST(ShopWithoutTheCloud, APurchaseDeliveredInARunWithoutTheCloudWaitsForARunWithIt) {
+    Testing::GameDrive game;
+    game.Launch();
+    game.CloseDailyReward();
+    game.Run("tap Navigation/shop");
+    game.Run("wait 0.5");
+    int stars = game.State()["stars"];
+    game.Run("latency 2");
+    game.Run("tap \"160\"");
+    game.Run("until BillingSheet/buy");
+    game.Run("tap BillingSheet/buy");
+    game.Run("kill"); // bought, and not yet paid
+    game.Run("latency 0");
+    game.Run("fault cloud-dependencies on");
+    game.Launch();
+    game.Run("wait 3");
+    EXPECT_EQ(game.State()["stars"], stars) << "what it pays could not be kept";
+    game.Run("quit");
+    game.Run("fault cloud-dependencies off");
+    game.Launch();
+    game.Run("wait 3");
+    auto state = game.State();
+    EXPECT_EQ(state["stars"], stars + 160);
+    EXPECT_EQ(state["profile"]["Stars"], stars + 160);
+}
+
 /// A store that comes up after the shop has opened.
 struct LateStore final : Services::IStoreController {
     std::vector<Services::Product> products{
