@@ -1,5 +1,5 @@
 // The Thirteenth Bell, chapter one: the harbour bell strikes thirteen and Maren finds the bar that is on no map.
-@background Apartment
+@background Apartment time:0
 @music story
 @ShowChapterTitle "Chapter One. A Door in the Rain"
 Rain has been falling on Saltmere for three days, and tonight it sounds like someone knocking to be let in.

@@ -1,6 +1,6 @@
 // The Thirteenth Bell, chapter two: the search for the key leads through both courts and over the roofs of the drowned quarter.
 @set sawFace=false
-@background Apartment
+@background Apartment time:0
 @music story
 @ShowChapterTitle "Chapter Two. The Drowned Streets"
 Morning comes to Saltmere grey and reluctant, as if it had to be talked into it.

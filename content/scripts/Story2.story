@@ -1,6 +1,6 @@
 // The Thirteenth Bell, chapter three: the night of the new moon; who rings the bell, and for whom, decides the harbour's future.
 @set askedSister=false
-@background Bar
+@background Bar time:0
 @music story
 @ShowChapterTitle "Chapter Three. The New Moon"
 Two nights later, on the night of the new moon, the bar is full and nobody is drinking.

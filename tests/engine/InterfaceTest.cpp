@@ -2,6 +2,7 @@
 #include "engine/ui/Image.h"
 #include "support/Stage.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Engine;
@@ -89,4 +90,44 @@ TEST(Interface, AStillFrameIsNotDirty) {
     EXPECT_FALSE(stage.world.TakeDirty());
     stage.Canvas().FindChild("button")->Transform().SetAnchoredX(10);
     EXPECT_TRUE(stage.world.TakeDirty());
+}
+
+// A screen hidden beneath another keeps its timers and tweens going; what they change there is
+// never drawn, so it must not keep a still screen redrawing.
+TEST(Interface, ChangesOutOfViewDrawNothingUntilTheyComeBackIntoView) {
+    struct Case {
+        const char* name;
+        std::function<void(Object&)> hide, show;
+    };
+    Case cases[] = {
+        {"an inactive parent", [](Object& screen) { screen.SetActive(false); },
+         [](Object& screen) { screen.SetActive(true); }},
+        {"a group faded out", [](Object& screen) { screen.Get<CanvasGroup>()->SetAlpha(0); },
+         [](Object& screen) { screen.Get<CanvasGroup>()->SetAlpha(1); }},
+        {"a canvas turned off", [](Object& screen) { screen.Get<Canvas>()->SetEnabled(false); },
+         [](Object& screen) { screen.Get<Canvas>()->SetEnabled(true); }},
+    };
+    for (auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        Stage stage;
+        auto& screen = stage.Canvas().AddChild("screen");
+        screen.Add<Canvas>();
+        screen.Add<CanvasGroup>();
+        auto& pulsing = MakeButton(screen, "pulsing", {0, 0});
+        auto& image = *pulsing.Owner().Get<Image>();
+        stage.Frame();
+        each.hide(screen);
+        stage.Frame();
+        (void)stage.world.TakeDirty();
+
+        pulsing.Transform().SetLocalScale({1.1f, 1.1f, 1});
+        image.SetColor({1, 0, 0, 1});
+        stage.Frame();
+        EXPECT_FALSE(stage.world.TakeDirty());
+
+        each.show(screen);
+        EXPECT_TRUE(stage.world.TakeDirty()) << "back in view, it is drawn as it is now";
+        pulsing.Transform().SetLocalScale({1, 1, 1});
+        EXPECT_TRUE(stage.world.TakeDirty());
+    }
 }

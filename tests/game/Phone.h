@@ -3,6 +3,7 @@
 // A device that plays the real game through the driver: real scenes, content and storage, on a
 // simulated clock, with a data folder of its own and a cloud file that other devices may share.
 
+#include "Content.h"
 #include "Driver.h"
 #include "game/GameRun.h"
 #include "game/core/ui/UiBases.h"
@@ -21,32 +22,13 @@
 
 namespace Verelta::Testing {
 
-/// Chapter scripts by name ("Story0"), in place of the content's own.
-using Scripts = std::map<std::string, std::string>;
+using Drive::Scripts;
 
-/// The built content in `folder`, with fields of its configuration files replaced:
-/// {"WalletConfig": {"timeToAddTicketSec": 60}}, and with `scripts` (when given) as its only
-/// scripts. Everything else is linked, not copied.
+/// The built content in `folder`, with fields of its configuration files replaced and with
+/// `scripts` (when given) as its only scripts.
 inline std::filesystem::path ContentWith(const std::filesystem::path& folder, const nlohmann::json& overrides,
                                          const Scripts& scripts = {}) {
-    std::filesystem::path built = VERELTA_CONTENT_DIR;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "config");
-    for (auto& entry : std::filesystem::directory_iterator(built)) {
-        auto name = entry.path().filename();
-        if (name != "config" && (scripts.empty() || name != "scripts"))
-            std::filesystem::create_symlink(entry.path(), folder / name);
-    }
-    if (!scripts.empty()) std::filesystem::create_directories(folder / "scripts");
-    for (auto& [name, text] : scripts)
-        std::ofstream(folder / "scripts" / (name + ".story")) << text;
-    for (auto& entry : std::filesystem::directory_iterator(built / "config")) {
-        auto config = nlohmann::json::parse(std::ifstream(entry.path()));
-        if (auto found = overrides.find(entry.path().stem().string()); found != overrides.end())
-            config.merge_patch(*found);
-        std::ofstream(folder / "config" / entry.path().filename()) << config.dump(2);
-    }
-    return folder;
+    return Drive::ContentWith(VERELTA_CONTENT_DIR, folder, overrides, scripts);
 }
 
 class Phone {

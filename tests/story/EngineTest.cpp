@@ -269,6 +269,7 @@ TEST(Characters, ALayeredCharacterTintedAsASlotTintsItsLayersAndDrawsNoBlankPict
     auto* actor = run.Await(StoryRun::Service<CharacterManager>().AddActorAsync("Maren"));
     glm::vec4 tint{1, 0.8f, 0.6f, 1};
     actor->SetTintColor(tint);
+    run.Frame(); // the layers that show take their pictures at their first update
     int drawn = 0;
     auto& maren = dynamic_cast<LayeredCharacter&>(*actor);
     for (auto* image : maren.GameObject()->GetAllInChildren<Engine::Image>()) {

@@ -1,5 +1,6 @@
 #include "StoryRun.h"
 
+#include "engine/assets/Assets.h"
 #include "story/actors/Characters.h"
 #include "story/actors/TextPrinters.h"
 #include "story/playback/ScriptPlayer.h"
@@ -41,6 +42,12 @@ struct MainRun : StoryRun {
     }
 };
 
+/// Starts Main and notes whether `picture` had been decoded by the moment the start completed.
+Engine::Task<> StartNoting(ScriptPlayer& player, const std::string& picture, bool& decoded) {
+    co_await player.PreloadAndPlayAsync("Main");
+    decoded = Engine::Assets::Current().Cached(picture) != nullptr;
+}
+
 } // namespace
 
 TEST(Playback, StartingCompletesBeforeTheFirstCommandRuns) {
@@ -51,6 +58,27 @@ TEST(Playback, StartingCompletesBeforeTheFirstCommandRuns) {
     EXPECT_EQ(run.Variable("started"), "<none>");
     run.Settle();
     EXPECT_EQ(run.Variable("started"), "true");
+}
+
+// Decoding every background of a chapter before its first line kept the reader waiting on the
+// loading screen: only the first holds up the start, and one reached later still shows.
+TEST(Playback, AScriptStartsOnceItsFirstBackgroundIsDecodedAndShowsTheRestWhenItReachesThem) {
+    MainRun run("@background Street time:0\nTom: Here.\n@background Room time:0\nThere.");
+    bool roomDecoded = true;
+    run.Await(StartNoting(run.Player(), "Backgrounds/Room", roomDecoded));
+    EXPECT_FALSE(roomDecoded) << "the start waited for a later background";
+    run.Settle();
+    auto& backgrounds = run.Service<BackgroundManager>();
+    ASSERT_NE(backgrounds.GetActor("MainBackground"), nullptr);
+    EXPECT_EQ(backgrounds.GetActor("MainBackground")->Appearance(), "Street");
+
+    run.TapStory();
+    run.TapStory();
+    run.Settle();
+    EXPECT_EQ(run.Printer().Text(), "There.");
+    EXPECT_EQ(backgrounds.GetActor("MainBackground")->Appearance(), "Room");
+    EXPECT_TRUE(backgrounds.GetActor("MainBackground")->Visible());
+    EXPECT_TRUE(run.errors.empty()) << ::testing::PrintToString(run.errors);
 }
 
 TEST(Playback, TextWaitsForATapAndATapDuringTheRevealShowsTheWholeLine) {

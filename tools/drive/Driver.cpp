@@ -89,8 +89,9 @@ Engine::DateTime StartTime(const std::string& now) {
 } // namespace
 
 Driver::Driver(Options driverOptions)
-    : options(std::move(driverOptions)), host(Engine::HostOptions{"Verelta", options.size, /*offscreen=*/true,
-                                                                  /*simulatedClock=*/true, options.language}),
+    : options(std::move(driverOptions)),
+      host(Engine::HostOptions{"Verelta", options.size, /*offscreen=*/true,
+                               /*simulatedClock=*/!options.realTime, options.language}),
       clock(StartTime(options.now), host) {
     logListener = Engine::Log::AddListener([this](Engine::LogLevel level, std::string_view text) {
         if (level == Engine::LogLevel::Error) errors.emplace_back(text);
@@ -124,7 +125,8 @@ json Driver::Launch() {
     run.reset();
     lock = std::make_unique<Engine::DataFolderLock>(options.folders.data);
     run = std::make_unique<Engine::Application>(
-        host, Engine::Application::Options{options.folders.content, options.folders.data, faults, true});
+        host, Engine::Application::Options{options.folders.content, options.folders.data, faults,
+                                           /*drawOnlyScreenshots=*/!options.realTime});
     Assemble(*run, options.folders);
     events = json::array();
     if (auto& cloud = OnlineServices::Current().cloud)
@@ -142,7 +144,10 @@ json Driver::Launch() {
 
 void Driver::RunFrames(int count) {
     for (int i = 0; i < count; ++i) {
-        host.AdvanceClock(FrameSeconds);
+        if (!options.realTime)
+            host.AdvanceClock(FrameSeconds);
+        else if (run && run->Running())
+            host.WaitForFrame(run->TargetFrameRate());
         if (run && run->Running()) run->Frame();
     }
 }

@@ -22,6 +22,9 @@ struct Options {
     std::string now;      ///< the simulated clock's start, ISO 8601 (empty: the real time)
     std::string language; ///< the device's language (empty: the system's)
     glm::ivec2 size{540, 960};
+    /// Frames on the host's own clock, paced at the game's frame rate and all drawn, as a player's
+    /// window runs them: for wall-time figures. Otherwise time is simulated and frames go undrawn.
+    bool realTime = false;
 };
 
 /// Plays the real game without a window, on a simulated clock, one command at a time.
@@ -34,6 +37,13 @@ public:
     nlohmann::json Execute(const std::string& line);
     /// Frames of the simulated clock, as `wait` runs them.
     void RunFrames(int count);
+
+    /// The text of the story's visible printer; null when none shows.
+    nlohmann::json Line() const;
+    /// Seconds the run's clock has moved, simulated or not.
+    double Seconds() const { return host.Seconds(); }
+    /// Frames the run has drawn.
+    std::int64_t DrawnFrames() const { return run ? run->DrawnFrames() : 0; }
 
     static constexpr double FrameSeconds = 1.0 / 60;
 
@@ -59,8 +69,6 @@ private:
     nlohmann::json Story() const;
     /// The story's printer that shows on top, or null.
     Story::TextPrinter* ShowingPrinter() const;
-    /// The text of the story's visible printer; null when none shows.
-    nlohmann::json Line() const;
 
     void EndRun(bool kill);
     Engine::Application& Run();

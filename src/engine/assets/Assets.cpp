@@ -6,8 +6,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace Engine {
 struct Assets::Job {
@@ -101,13 +103,38 @@ std::shared_ptr<Sprite> Assets::MakeSprite(const std::string& key, SDL_Surface* 
     if (std::ifstream borders(slice); borders) {
         borders >> sprite->border.x >> sprite->border.y >> sprite->border.z >> sprite->border.w;
     }
-    sprites[key] = sprite;
+    sprites[key] = {sprite, ++requests};
+    KeepWithinBudget(*sprite);
     return sprite;
+}
+
+void Assets::KeepWithinBudget(const Sprite& added) {
+    auto bytes = [](const Sprite& sprite) {
+        glm::vec2 size = sprite.texture ? sprite.texture->Size() : glm::vec2{0, 0};
+        return static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4;
+    };
+    std::vector<std::map<std::string, CachedSprite>::iterator> unheld;
+    // The new picture, still held by its caller, counts as let go already, since it soon will be;
+    // the others make room for it.
+    std::size_t kept = bytes(added);
+    for (auto at = sprites.begin(); at != sprites.end(); ++at)
+        if (at->second.sprite.use_count() == 1) {
+            unheld.push_back(at);
+            kept += bytes(*at->second.sprite);
+        }
+    std::sort(unheld.begin(), unheld.end(), [](auto a, auto b) { return a->second.asked < b->second.asked; });
+    for (auto at : unheld) {
+        if (kept <= UnheldBudget) break;
+        kept -= bytes(*at->second.sprite);
+        sprites.erase(at);
+    }
 }
 
 std::shared_ptr<Sprite> Assets::Cached(const std::string& key) const {
     auto found = sprites.find(key);
-    return found == sprites.end() ? nullptr : found->second;
+    if (found == sprites.end()) return nullptr;
+    found->second.asked = ++requests;
+    return found->second.sprite;
 }
 
 std::shared_ptr<Sprite> Assets::LoadSpriteNow(const std::string& key) {
@@ -215,7 +242,7 @@ std::shared_ptr<Font> Assets::LoadFont(const std::string& family, int pixelSize)
 }
 
 void Assets::ClearCache() {
-    std::erase_if(sprites, [](auto& entry) { return entry.second.use_count() == 1; });
+    std::erase_if(sprites, [](auto& entry) { return entry.second.sprite.use_count() == 1; });
     std::erase_if(fonts, [](auto& entry) { return entry.second.use_count() == 1; });
 }
 

@@ -6,6 +6,7 @@
 #include "engine/tasks/Task.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <glm/vec4.hpp>
@@ -48,8 +49,10 @@ private:
 };
 
 /// The content folder, read by asset key: a path below it, with ".png" assumed for pictures.
-/// Pictures are decoded off the main thread and turned into textures by Poll(). What nobody holds
-/// any more is released when the cache is cleared.
+/// Pictures are decoded off the main thread and turned into textures by Poll(). Pictures that
+/// nobody holds any more stay cached, so that one shown again needs no new decode, up to
+/// UnheldBudget bytes of them; past that the least recently asked for go first. Clearing the
+/// cache releases all of them.
 class Assets : public ThreadCurrent<Assets> {
 public:
     Assets(std::filesystem::path root, Renderer* renderer);
@@ -80,17 +83,33 @@ public:
     /// Drops every cached asset that nothing else holds.
     void ClearCache();
 
+    /// The bytes of textures that nothing outside the cache holds and that it keeps all the same.
+    /// Layered characters are drawn from full-height pictures, six or more at a time, so a cache
+    /// that kept every picture of a chapter would hold hundreds of megabytes; this keeps about three
+    /// full-screen backgrounds, the game's peak memory within twice that of a bare window.
+    static constexpr std::size_t UnheldBudget = std::size_t{24} << 20;
+
     Renderer* GetRenderer() const { return renderer; }
 
 private:
     struct Job;
     std::filesystem::path SpritePath(const std::string& key) const;
     std::shared_ptr<Sprite> MakeSprite(const std::string& key, SDL_Surface* surface);
+    /// Releases the least recently asked for of the pictures nobody holds, past UnheldBudget.
+    void KeepWithinBudget(const Sprite& added);
     void WorkerLoop();
+
+    struct CachedSprite {
+        std::shared_ptr<Sprite> sprite;
+        /// When it was last asked for, in requests.
+        std::uint64_t asked = 0;
+    };
 
     std::filesystem::path root;
     Renderer* renderer;
-    std::map<std::string, std::shared_ptr<Sprite>> sprites;
+    /// Mutable: asking for a picture marks it as recently used.
+    mutable std::map<std::string, CachedSprite> sprites;
+    mutable std::uint64_t requests = 0;
     std::map<std::pair<std::string, int>, std::shared_ptr<Font>> fonts;
 
     std::mutex mutex;

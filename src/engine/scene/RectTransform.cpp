@@ -27,7 +27,7 @@ glm::mat3 RotateScale(float degrees, glm::vec2 scale) {
 
 } // namespace
 
-void RectTransform::Changed() { owner.GetWorld().MarkDirty(); }
+void RectTransform::Changed() { owner.GetWorld().MarkDirty(owner); }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     if (anchorMin == min && anchorMax == max) return;

@@ -326,6 +326,11 @@ Object* World::FindObject(std::string_view path) const {
     return nullptr;
 }
 
+void World::MarkDirty(const Object& changed) {
+    if (dirty || !changed.ActiveInHierarchy() || (outOfView && outOfView(changed))) return;
+    dirty = true;
+}
+
 void World::SetCanvasSize(glm::vec2 size) {
     if (canvasSize == size) return;
     canvasSize = size;

@@ -112,6 +112,12 @@ public:
 
     /// Something visible changed: the next frame is drawn.
     void MarkDirty() { dirty = true; }
+    /// How `changed` looks has changed: the next frame is drawn, unless nothing of it shows now, as
+    /// under a hidden screen that keeps its timers and tweens going. Whatever brings it back into
+    /// view (activation, a canvas or group turned on or faded in) marks the world dirty itself.
+    void MarkDirty(const Object& changed);
+    /// What besides inactivity keeps an object out of view; the interface knows its canvases.
+    void SetOutOfView(std::function<bool(const Object&)> test) { outOfView = std::move(test); }
     bool TakeDirty() { return std::exchange(dirty, false); }
 
     /// The canvas is 1080x1920 units or larger in one direction, as the window's shape asks.
@@ -147,6 +153,7 @@ private:
     std::vector<Ref<Object>> destroying;
     int building = 0;
     bool dirty = true;
+    std::function<bool(const Object&)> outOfView;
     glm::vec2 canvasSize{1080, 1920};
 };
 

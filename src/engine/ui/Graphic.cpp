@@ -33,7 +33,7 @@ void Graphic::SetTint(glm::vec4 value) {
     Changed();
 }
 
-void Graphic::Changed() { GetWorld().MarkDirty(); }
+void Graphic::Changed() { GetWorld().MarkDirty(Owner()); }
 
 void CanvasGroup::SetAlpha(float value) {
     if (alpha == value) return;

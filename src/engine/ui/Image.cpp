@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/scene/Object.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,6 +183,32 @@ void Image::DrawFilled(DrawContext& context, glm::vec4 tint) {
     for (int i = 1; i < static_cast<int>(vertices.size()) - 1; ++i)
         indices.insert(indices.end(), {0, i, i + 1});
     context.renderer.DrawTriangles(sprite ? sprite->texture.get() : nullptr, vertices, indices);
+}
+
+void PictureWhileActive::Create() { madeInFrame = Time::FrameCount(); }
+
+void PictureWhileActive::OnEnable() {
+    if (Time::FrameCount() != madeInFrame) {
+        Take();
+    } else if (auto* image = Get<Image>(); image && !image->GetSprite()) {
+        image->SetEnabled(false);
+    }
+}
+
+void PictureWhileActive::OnDisable() {
+    if (auto* image = Get<Image>()) {
+        image->SetSprite(nullptr);
+        image->SetEnabled(false);
+    }
+}
+
+void PictureWhileActive::Update() { Take(); }
+
+void PictureWhileActive::Take() {
+    auto* image = Get<Image>();
+    if (!image || image->GetSprite()) return;
+    image->SetSpriteKey(key);
+    image->SetEnabled(true);
 }
 
 } // namespace Engine

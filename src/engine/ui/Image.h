@@ -4,6 +4,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Interface.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,26 @@ private:
     bool preserveAspect = false;
     bool cover = false;
     float borderScale = 1;
+};
+
+/// Gives the Image on its object the picture `key` while the object shows, and takes it back
+/// while it does not: for figures of many full-size layers of which few show at a time, whose
+/// pictures all at once would take hundreds of megabytes. Shown in the frame it was made in, it
+/// waits for the next update, so that a figure that is built and then dressed within one frame
+/// decodes only what it wears, its image off until then; shown later, it takes its picture at once.
+class PictureWhileActive final : public Component {
+public:
+    explicit PictureWhileActive(std::string key) : key(std::move(key)) {}
+
+private:
+    void Create() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void Take();
+
+    std::string key;
+    std::int64_t madeInFrame = 0;
 };
 
 } // namespace Engine

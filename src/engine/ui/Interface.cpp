@@ -14,6 +14,16 @@ bool CanvasOff(const Object& object) {
     return canvas && !canvas->Enabled();
 }
 
+/// Nothing of the object is drawn: it or a parent is a canvas turned off or a group faded out.
+bool OutOfView(const Object& object) {
+    for (const Object* at = &object; at; at = at->Parent()) {
+        if (CanvasOff(*at)) return true;
+        if (auto* group = FindRole<CanvasGroup>(*at); group && group->Enabled() && group->Alpha() <= 0)
+            return true;
+    }
+    return false;
+}
+
 Rect Bounds(const glm::mat3& toCanvas, glm::vec2 size) {
     glm::vec2 points[4] = {
         glm::vec2(toCanvas * glm::vec3(0, 0, 1)), glm::vec2(toCanvas * glm::vec3(size.x, 0, 1)),
@@ -104,9 +114,9 @@ void LayoutTree(Object& object) {
 
 } // namespace
 
-Interface::Interface(World& world) : world(world) {}
+Interface::Interface(World& world) : world(world) { world.SetOutOfView(OutOfView); }
 
-Interface::~Interface() {}
+Interface::~Interface() { world.SetOutOfView({}); }
 
 std::vector<Object*> Interface::RootCanvases() const {
     std::vector<Object*> roots;

@@ -25,8 +25,9 @@ constexpr glm::vec2 FigureSize{720, 1440};
 
 /// A picture of the heroine over the whole figure.
 Engine::Object& Piece(Engine::Object& slot, std::string name, const std::string& picture) {
-    auto& image = Picture(slot, std::move(name), "Heroine/" + picture, Fill());
+    auto& image = Picture(slot, std::move(name), "", Fill());
     image.SetRaycastTarget(false);
+    image.Owner().Add<Engine::PictureWhileActive>("Heroine/" + picture);
     return image.Owner();
 }
 

@@ -109,7 +109,7 @@ Engine::Object* LayeredCharacter::CreateHostObject(Engine::Object& parent) {
     // tint (a slot's, say) made it opaque.
     Picture().SetEnabled(false);
     root.object = &Body();
-    std::shared_ptr<Engine::Sprite> first;
+    std::string first;
     for (auto& [path, pictureKey] : Metadata().layers) {
         Node* at = &root;
         std::size_t start = 0;
@@ -131,13 +131,14 @@ Engine::Object* LayeredCharacter::CreateHostObject(Engine::Object& parent) {
             if (slash == std::string::npos) break;
             start = slash + 1;
         }
-        auto sprite = LoadPicture(pictureKey);
-        auto& image = at->object->Add<Engine::Image>(sprite);
+        // Only the layers that show hold their pictures: a figure has every item of every group.
+        auto& image = at->object->Add<Engine::Image>();
         image.SetPreserveAspect(true);
         image.SetRaycastTarget(false);
-        if (!first) first = sprite;
+        at->object->Add<Engine::PictureWhileActive>(pictureKey);
+        if (first.empty()) first = pictureKey;
     }
-    if (first) FitTo(*first);
+    if (!first.empty()) FitTo(*LoadPicture(first));
     std::string defaults;
     for (auto& part : Metadata().defaultLayers)
         defaults += (defaults.empty() ? "" : ",") + part;

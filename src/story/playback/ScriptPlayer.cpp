@@ -216,7 +216,9 @@ Engine::Task<> ScriptPlayer::PreloadAndPlayAsync(std::string scriptName, int sta
                                                  std::string label) {
     OnPreloadProgress.Raise(0);
     auto played = Scripts().LoadScript(scriptName);
-    // Pictures that the script shows are decoded ahead, so that they appear without a pause.
+    // Pictures that the script shows are decoded ahead, so that they appear without a pause. Only
+    // the first one holds up the start; the others decode behind it while the opening is read, and
+    // a background that is shown before its picture is ready waits for that same decode.
     std::vector<std::string> pictures;
     auto& backgrounds = StoryEngine::GetConfiguration<BackgroundsConfiguration>();
     for (int i = 0; i < played->LineCount(); ++i) {
@@ -225,20 +227,25 @@ Engine::Task<> ScriptPlayer::PreloadAndPlayAsync(std::string scriptName, int sta
             *line.command->type != typeid(Commands::ModifyBackground))
             continue;
         for (auto& written : line.parameters)
-            if (written.name.empty() && written.text.find('{') == std::string::npos)
-                pictures.push_back(backgrounds.defaultMetadata.pathPrefix + "/" + written.text);
+            if (written.name.empty() && written.text.find('{') == std::string::npos) {
+                auto key = backgrounds.defaultMetadata.pathPrefix + "/" + written.text;
+                if (std::find(pictures.begin(), pictures.end(), key) == pictures.end())
+                    pictures.push_back(key);
+            }
     }
-    std::sort(pictures.begin(), pictures.end());
-    pictures.erase(std::unique(pictures.begin(), pictures.end()), pictures.end());
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
+    if (!pictures.empty()) {
+        auto& assets = Engine::Assets::Current();
+        auto first = assets.LoadSprite(pictures.front());
+        for (std::size_t i = 1; i < pictures.size(); ++i)
+            Engine::Forget(assets.LoadSprite(pictures[i]));
         try {
-            co_await Engine::Assets::Current().LoadSprite(pictures[i]);
+            co_await std::move(first);
         } catch (const Engine::CancelledError&) {
             throw;
         } catch (const std::exception& error) {
             Engine::Log::Warning("{}.story: {}", scriptName, error.what());
         }
-        OnPreloadProgress.Raise(static_cast<float>(i + 1) / static_cast<float>(pictures.size() + 1));
+        OnPreloadProgress.Raise(0.5f);
     }
     int start = startLineIndex;
     if (!label.empty()) {
