@@ -2,6 +2,7 @@
 
 #include "game/core/Configs.h"
 
+#include "engine/base/Log.h"
 #include "engine/host/Application.h"
 #include "story/services/Services.h"
 #include "story/services/StoryEngine.h"
@@ -32,10 +33,16 @@ void Settings::SetCurrentLanguage(Language language) {
 
 void Settings::Initialize() {
     auto& preferences = Preferences();
-    if (preferences.HasKey(locationKey))
-        SetCurrentLanguage(static_cast<Language>(preferences.GetInt(locationKey)));
-    else
-        SetCurrentLanguage(GetDefaultLanguage());
+    if (!preferences.HasKey(locationKey)) return SetCurrentLanguage(GetDefaultLanguage());
+    auto stored = static_cast<Language>(preferences.GetInt(locationKey));
+    // The game stores only the languages it has a table for; any other number would leave every
+    // text empty at every start.
+    if (stored != Language::English && stored != Language::Russian) {
+        Engine::Log::Error("The stored language {} is none the game has; the device's is used",
+                           static_cast<int>(stored));
+        return SetCurrentLanguage(GetDefaultLanguage());
+    }
+    SetCurrentLanguage(stored);
 }
 
 Settings::Language Settings::GetDefaultLanguage() {

@@ -190,3 +190,26 @@ TEST(DeviceLanguage, RussianSpeakingDevicesStartInRussianAndOthersInEnglish) {
         app.Kill();
     }
 }
+
+TEST(DeviceLanguage, AStoredLanguageIsKeptAndOneTheGameHasNoneOfGivesWayToTheDevices) {
+    struct Case {
+        int stored;
+        Settings::Language expected;
+        int errors;
+    } cases[] = {{static_cast<int>(Settings::Language::English), Settings::Language::English, 0},
+                 {static_cast<int>(Settings::Language::Russian), Settings::Language::Russian, 0},
+                 {11, Settings::Language::Russian, 1},
+                 {-1, Settings::Language::Russian, 1}};
+    for (auto& c : cases) {
+        Engine::Testing::TempFolder folder;
+        Engine::Host host{Engine::HostOptions{"Verelta test", {270, 480}, true, true, "ru"}};
+        Engine::Application app(host, {folder.Path(), folder.Path()});
+        app.GetPreferences().SetInt("Language", c.stored);
+        Testing::LogLines errors{Engine::LogLevel::Error};
+        Settings::Initialize();
+        EXPECT_EQ(Settings::CurrentLanguage(), c.expected) << c.stored;
+        EXPECT_EQ(app.GetPreferences().GetInt("Language"), static_cast<int>(c.expected)) << c.stored;
+        EXPECT_EQ(static_cast<int>(errors.Lines().size()), c.errors) << c.stored;
+        app.Kill();
+    }
+}
