@@ -7,6 +7,7 @@
 #include "game/economy/Wallet.h"
 #include "game/startup/GameLifeCycle.h"
 
+#include "engine/base/Log.h"
 #include "engine/host/Application.h"
 
 namespace Verelta {
@@ -49,7 +50,14 @@ Engine::Task<> DailyRewardShower::CountStreak() {
         co_await Engine::NextFrame();
     auto& store = Engine::Application::Current().GetPreferences();
     int stored = store.GetInt(DaysInRowKey, 1);
-    auto last = DateTimeUtils::GetLoadTime(LastEnterDayKey).Date();
+    Engine::DateTime last;
+    try {
+        last = DateTimeUtils::GetLoadTime(LastEnterDayKey).Date();
+    } catch (const Engine::Error& error) {
+        // A stamp that cannot be read counts as no visit, and is written anew below: else it would
+        // stop the day's reward at every start.
+        Engine::Log::Error("{}", error.what());
+    }
     auto today = Engine::DateTime::Now().Date();
     auto yesterday = today - Engine::TimeSpan::FromDays(1);
     auto dayBefore = yesterday - Engine::TimeSpan::FromDays(1);

@@ -11,6 +11,7 @@
 #include "game/economy/Wallet.h"
 
 #include "engine/host/Application.h"
+#include "engine/storage/Preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,23 @@ TEST_F(Rewards, TheStreakCountsOnceADaySurvivesOneMissedDayAndRestartsAfterTwo) 
     game.Run("expect DailyRewardUI/panel/boxes/yesterdayBox");
     EXPECT_EQ(nextStart(48), 3); // one day missed
     EXPECT_EQ(nextStart(72), 1); // two days missed
+}
+
+TEST_F(Rewards, AnUnreadableVisitStampStartsTheStreakAgainAndIsWrittenAnew) {
+    Start();
+    game.Run("tap DailyRewardUI/receiveButton");
+    game.Run("quit");
+    {
+        Engine::Preferences preferences(game.DataFolder());
+        preferences.SetInt("DaysInRow", 2);
+        preferences.SetString("LastEnterDay", "yesterday");
+    }
+    Start();
+    ASSERT_TRUE(PopupShown());
+    EXPECT_EQ(Engine::World::Current().FindFirst<DailyRewardUI>(true)->Day(), 1);
+    game.Run("quit");
+    Engine::Preferences preferences(game.DataFolder());
+    EXPECT_NE(preferences.GetString("LastEnterDay"), "yesterday");
 }
 
 TEST_F(Rewards, ACounterEndsOnTheCurrentCountWhenAChangeComesDuringItsPunch) {
