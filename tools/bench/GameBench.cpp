@@ -214,11 +214,6 @@ double PlayToFirstLineSeconds(const std::filesystem::path& data) {
     return Since(start);
 }
 
-/// Whether a control's path ends with `name`.
-bool EndsWith(const std::string& path, const std::string& name) {
-    return path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
-}
-
 /// Plays a chapter that has just been started to its finish and back into the lobby, as a reader
 /// who takes the first choice that she can afford: each line is read for half a second, a view
 /// is taken or closed, the wardrobe's first look is worn. Returns the lines read.
@@ -241,7 +236,7 @@ int PlayChapter(Driver& driver) {
         for (auto& name : preferred)
             for (auto& control : state["controls"]) {
                 std::string path = control["path"], label = control["label"];
-                if (!tap.empty() || !EndsWith(path, name)) continue;
+                if (!tap.empty() || !path.ends_with(name)) continue;
                 if (name != "ChoiceButton")
                     tap = path;
                 else if (!refused.contains(label))

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <functional>
+#include <string_view>
 
 namespace Verelta::Drive {
 namespace {
@@ -71,6 +72,13 @@ int StoryId(const json& state) { return state["story"].is_object() ? state["stor
 
 bool Playing(const json& state) {
     return state["state"] == "StoryPlaying" || state["state"] == "WardrobeFromStory";
+}
+
+/// Whether the state offers the control at `path`.
+bool Offers(const json& state, std::string_view path) {
+    for (auto& control : state["controls"])
+        if (control.value("path", "") == path) return true;
+    return false;
 }
 
 /// The configuration field of the built content, or the fallback.
@@ -345,9 +353,7 @@ void RandomPlayer::FollowRestart(const json& state) {
         restartOffered = restartConfirmed = false;
         return;
     }
-    bool asking = false;
-    for (auto& control : state["controls"])
-        asking = asking || control.value("path", "") == "SubmissionMenu/panel/accept";
+    bool asking = Offers(state, "SubmissionMenu/panel/accept");
     bool tapped = lastOk && (lastCommand.starts_with("tap ") || lastCommand.starts_with("double-tap "));
     if (tapped && lastCommand.find("RestartMenu/") != std::string::npos &&
         lastCommand.ends_with("/restartButton") && asking)
@@ -366,13 +372,8 @@ void RandomPlayer::FollowAdvert(const json& state) {
     if (!running) {
         if (!last.value("running", false)) return;
         // Only a quit leaves the app in an orderly way; a kill loses what was not taken.
-        advertRewardAtQuit = advertWatched && lastCommand == "quit";
-        if (advertRewardAtQuit) {
-            bool offered = false;
-            for (auto& control : last["controls"])
-                offered = offered || control.value("path", "") == "NotificationMenu/panel/accept";
-            advertRewardAtQuit = offered;
-        }
+        advertRewardAtQuit =
+            advertWatched && lastCommand == "quit" && Offers(last, "NotificationMenu/panel/accept");
         advertWatched = false;
         return;
     }
