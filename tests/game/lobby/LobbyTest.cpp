@@ -36,6 +36,20 @@ struct Lobby : ::testing::Test {
         return menu;
     }
     bool Shows(NavigationPanelButton& tab) { return tab.Owner().ActiveInHierarchy(); }
+    std::vector<NavigationPanelButton*> Tabs() const {
+        return {navigation->main.Get(),  navigation->settings.Get(), navigation->shop.Get(),
+                navigation->stars.Get(), navigation->restart.Get(),  navigation->wardrobe.Get()};
+    }
+    static const std::shared_ptr<Engine::Sprite>& Look(NavigationPanelButton& tab) {
+        return tab.image->GetSprite();
+    }
+    /// The tabs, shown or not, whose icon is the bright one.
+    std::vector<std::string> Bright() const {
+        std::vector<std::string> names;
+        for (auto* tab : Tabs())
+            if (Look(*tab) == tab->active) names.push_back(tab->Owner().Name());
+        return names;
+    }
 };
 
 /// A build for internal review, which plays stories still in development.
@@ -63,13 +77,29 @@ TEST_F(Lobby, AStoryPageBringsItsSetOfTabsAndHomeTheOther) {
     EXPECT_FALSE(lobby->GetStoryMenu()->Owner().ActiveSelf());
 }
 
-TEST_F(Lobby, TheStarsTabAnnouncesNothing) {
+TEST_F(Lobby, EachTabHasABrightLookAndADimOneAndShowsTheOneAsked) {
+    for (auto* tab : Tabs()) {
+        SCOPED_TRACE(tab->Owner().Name());
+        ASSERT_TRUE(tab->active && tab->inactive);
+        EXPECT_NE(tab->active->key, tab->inactive->key);
+        EXPECT_EQ(Look(*tab), tab == navigation->main.Get() ? tab->active : tab->inactive)
+            << "home is the chosen tab at first";
+        tab->SetActive();
+        EXPECT_EQ(Look(*tab), tab->active);
+        tab->SetInactive();
+        EXPECT_EQ(Look(*tab), tab->inactive);
+    }
+}
+
+TEST_F(Lobby, TheStarsTabAnnouncesNothingAndOnlyLightsItsOwnIcon) {
     int switched = 0;
     Engine::ScopedConnection modes = navigation->OnModeSwitched.Connect([&](NavigationMode) { ++switched; });
+    game.Frames(10);
     auto* before = navigation->ActiveNavButton();
     game.Run("tap Navigation/tabs/stars");
     EXPECT_EQ(switched, 0);
     EXPECT_EQ(navigation->ActiveNavButton(), before);
+    EXPECT_EQ(Bright(), (std::vector<std::string>{"main", "stars"}));
     game.Run("tap Navigation/tabs/shop");
     EXPECT_EQ(switched, 1);
     game.Frames(10);
