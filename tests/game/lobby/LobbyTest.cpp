@@ -104,6 +104,34 @@ TEST_F(Lobby, TheStarsTabAnnouncesNothingAndOnlyLightsItsOwnIcon) {
     EXPECT_EQ(switched, 1);
     game.Frames(10);
     EXPECT_EQ(navigation->ActiveNavButton(), navigation->shop.Get());
+    EXPECT_EQ(Bright(), std::vector<std::string>{"shop"});
+}
+
+// The ways to a menu that are no tap on its tab light the tab that the highlight goes to.
+TEST_F(Lobby, TheBrightIconIsTheHighlightedTabsWhicheverWayTheBarGotThere) {
+    game.CloseDailyReward();
+    game.Run("tap stars/plus");
+    EXPECT_EQ(lobby->CurrentMenu(), lobby->storeMenu.Get());
+    EXPECT_EQ(Bright(), std::vector<std::string>{"shop"});
+    game.Run("tap Navigation/tabs/main");
+    game.Run("tap StoryPreviewUI/card/playButton");
+    auto openWardrobe = [&] {
+        game.Run("tap Navigation/tabs/wardrobe");
+        game.Frames(30);
+        EXPECT_EQ(Bright(), std::vector<std::string>{"wardrobe"});
+    };
+    openWardrobe();
+    game.Run("tap Wardrobe/ui/closeButton");
+    game.Frames(30);
+    EXPECT_EQ(Bright(), std::vector<std::string>{"main"});
+    // A priced outfit shows the Stars, whose plus leads to the store.
+    openWardrobe();
+    game.Run("tap BottomPanel/tabs/row/Outfit");
+    game.Run("tap BottomPanel/next");
+    game.Run("tap Wardrobe/ui/StarsCounter/plusButton");
+    game.Frames(30);
+    EXPECT_EQ(lobby->CurrentMenu(), lobby->storeMenu.Get());
+    EXPECT_EQ(Bright(), std::vector<std::string>{"shop"});
 }
 
 TEST_F(Lobby, EveryTabGoesThroughTheLobbysSwitchSoOneMenuShows) {
