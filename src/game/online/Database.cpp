@@ -210,30 +210,36 @@ Engine::Task<std::optional<int>> Database::DeliverNote(std::string uid, std::str
 Engine::Task<bool> Database::Write(std::string uid, std::string key, nlohmann::json value,
                                    std::function<void()> onFailed, bool probe,
                                    std::function<bool()> superseded) {
-    auto fail = [&] {
+    // A write for a user who is no longer signed in is dropped without a word, before it is made
+    // and also when it failed: its failure is nobody's now.
+    auto dropped = [&] {
+        if (SignedInUid() == uid) return false;
+        Engine::Log::Info("The {} for {} is dropped: another user is signed in now", key, uid);
+        return true;
+    };
+    auto fail = [&](const std::string& why) {
+        if (dropped()) return false;
+        Engine::Log::Info("{}", why);
         if (onFailed) onFailed();
         return false;
     };
+    if (dropped()) co_return false;
     if (probe) {
         // Only the probe's own time-out bounds it.
         Engine::CancellationSource never;
-        if (!co_await Utilities::CheckInternetConnection(never.Token())) {
-            Engine::Log::Info("Internet unavailable");
-            co_return fail();
-        }
-    }
-    if (SignedInUid() != uid) {
-        Engine::Log::Info("The {} for {} is dropped: another user is signed in now", key, uid);
-        co_return false;
+        if (!co_await Utilities::CheckInternetConnection(never.Token()))
+            co_return fail("Internet unavailable");
+        if (dropped()) co_return false;
     }
     if (superseded && superseded()) co_return false;
+    std::string failure;
     try {
         co_await GetUserValueReference(uid, key).SetValueAsync(std::move(value));
         co_return true;
     } catch (const std::exception& error) {
-        Engine::Log::Info("Save Failed: {}", error.what());
+        failure = fmt::format("Save Failed: {}", error.what());
     }
-    co_return fail();
+    co_return fail(failure);
 }
 
 Engine::Task<> Database::WriteCount(std::string key, int count, std::function<void()> onFailed, bool probe) {

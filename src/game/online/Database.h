@@ -93,8 +93,9 @@ private:
     bool Superseded(const NoteId& id, std::uint64_t generation) const;
 
     Engine::Task<> WriteCount(std::string key, int count, std::function<void()> onFailed, bool probe);
-    /// The probe (when asked), then the write to `uid` unless another user is signed in by then.
-    /// Answers whether the value arrived.
+    /// The probe (when asked), then the write to `uid` unless another user is signed in by then;
+    /// `onFailed` runs only for a failure of the user still signed in. Answers whether the value
+    /// arrived.
     Engine::Task<bool> Write(std::string uid, std::string key, nlohmann::json value,
                              std::function<void()> onFailed, bool probe,
                              std::function<bool()> superseded = nullptr);
