@@ -103,8 +103,10 @@ Shipped Shipped::Load(const std::filesystem::path& root) {
     auto configuration = Scenes::StoryConfiguration();
     for (auto& view : configuration->GetConfiguration<Story::UIConfiguration>().customUI)
         shipped.views.push_back(view.name);
+    auto game = GameConfiguration::Load();
+    shipped.avatars = game.avatars;
     shipped.heroine = configuration->GetConfiguration<Story::CharactersConfiguration>().metadata.at("Maren");
-    shipped.wardrobe = GameConfiguration::Load().wardrobe;
+    shipped.wardrobe = game.wardrobe;
     return shipped;
 }
 
@@ -207,6 +209,10 @@ void CheckNames(const Shipped& shipped, Findings& findings) {
             } else if (name == "Introduce") {
                 if (!shipped.table.at("English").contains("character_" + nameless))
                     fault(line, fmt::format("{} has no name (character_{})", nameless, nameless));
+                // The relationships popup shows the introduced with their avatars.
+                if (!shipped.avatars.avatars.contains(nameless))
+                    fault(line, fmt::format("{} has no avatar (config/AvatarsConfig.json, field avatars.{})",
+                                            nameless, nameless));
             }
         }
     }

@@ -36,6 +36,8 @@ struct Shipped {
     std::map<std::string, std::map<std::string, std::string>> table;
     /// The views a script can show and hide by name.
     std::vector<std::string> views;
+    /// The avatar of each character the relationships can list.
+    Verelta::AvatarsConfig avatars;
     /// The heroine's template, and the wardrobe's items that dress her.
     Story::ActorMetadata heroine;
     Verelta::WardrobeConfig wardrobe;
@@ -52,7 +54,8 @@ std::shared_ptr<Story::Script> ReadChapterScript(const std::string& name, const 
 
 /// Faults of reading, and texts without their Russian (or Russian without its text).
 void CheckScripts(const Shipped& shipped, Findings& findings);
-/// Pictures, sounds, stats, items, images, views, choices and wardrobe views that the scripts name.
+/// Pictures, sounds, stats, items, images, views, choices, wardrobe views and introduced
+/// characters' names and avatars that the scripts name.
 void CheckNames(const Shipped& shipped, Findings& findings);
 /// The heroine's layers without their pictures, and a race of the wardrobe without closed lids.
 void CheckHeroine(const Shipped& shipped, Findings& findings);
