@@ -110,7 +110,7 @@ Engine::Object& StatRow(Engine::Object& parent) {
     return row;
 }
 
-/// The heroine's races, hairstyles and outfits, as her pictures are drawn.
+/// How many of each kind of item the heroine's pictures are drawn for.
 constexpr int Races = 3, Hairstyles = 3, Outfits = 4, Accessories = 3;
 
 /// Where her closed lids lie in her pictures, in their pixels (a figure is 900 by 1800): the lids'
