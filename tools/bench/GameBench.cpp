@@ -4,6 +4,8 @@
 // stays flat over a hundred chapters, how much faster than real time the driver plays, and what the
 // slot writes of a chapter cost. Each figure is measured in a fresh process; with no display the
 // offscreen driver stands in for the window.
+//
+//   xvfb-run -a build/release/tools/bench/verelta-bench [chapter]   # chapter: the last two only
 
 #include "Content.h"
 #include "Driver.h"
@@ -287,12 +289,12 @@ std::vector<double> ChapterFigures(const std::filesystem::path& data) {
 }
 
 /// One slot write as the reader moves on (the slot with the three lists, which have not changed),
-/// on the tenth line of the first chapter: the median wall and CPU seconds of 200.
+/// about ten lines into the first chapter: the median wall and CPU seconds of 200.
 std::vector<double> SlotWriteFigures(const std::filesystem::path& data) {
     auto driver = MakeDriver(data, Content(), false);
     LaunchToTheFirstLine(driver);
     for (int line = 0; line < 10; ++line) {
-        Do(driver, "advance");
+        driver.Execute("advance"); // a view may hide the printer for a while
         Do(driver, "wait 0.5");
     }
     auto* novel = Verelta::NovelController::Instance();
@@ -368,11 +370,37 @@ std::vector<double> HundredChapters(const std::filesystem::path& data) {
     return resident;
 }
 
+/// The chapter's figures; the memory's only against the bare window's peak, when it is given.
+void PrintChapterFigures(const std::filesystem::path& data, double bareKilobytes) {
+    auto chapter = FiguresInChild([&] { return ChapterFigures(data / "chapter"); });
+    if (chapter.size() != 5) return;
+    if (bareKilobytes > 0)
+        std::printf(
+            "peak memory: bare SDL window with one picture %.1f MB; game to the lobby %.1f MB (%.2f times), "
+            "through a chapter %.1f MB (%.2f times) (limit 2 times)\n",
+            bareKilobytes / 1024, chapter[0] / 1024, chapter[0] / bareKilobytes, chapter[1] / 1024,
+            chapter[1] / bareKilobytes);
+    std::printf("driver: %.0f times real time over a chapter (limit at least 100)\n", chapter[2]);
+    auto write = FiguresInChild([&] { return SlotWriteFigures(data / "writes"); });
+    if (write.size() == 2)
+        std::printf(
+            "slot writes over that chapter: %.0f, one %.2f ms on the wall (%.2f ms of CPU), %.0f ms in "
+            "all, %.1f%% of the chapter's %.2f s on the wall\n",
+            chapter[4], write[0] * 1000, write[1] * 1000, chapter[4] * write[0] * 1000,
+            100 * chapter[4] * write[0] / chapter[3], chapter[3]);
+}
+
 } // namespace
 
-int main() {
+/// `verelta-bench chapter` gives only the chapter's driver and slot-write figures.
+int main(int argc, char** argv) {
     auto data = std::filesystem::temp_directory_path() / ("verelta-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(data);
+    if (argc > 1 && std::string(argv[1]) == "chapter") {
+        PrintChapterFigures(data, 0);
+        std::filesystem::remove_all(data);
+        return 0;
+    }
     constexpr int rounds = 7;
     std::vector<double> bare, game;
     for (int i = 0; i < rounds; ++i) {
@@ -399,21 +427,7 @@ int main() {
         BareFirstFrame();
         return barePeak;
     });
-    auto chapter = FiguresInChild([&] { return ChapterFigures(data / "chapter"); });
-    if (chapter.size() == 5) {
-        std::printf(
-            "peak memory: bare SDL window with one picture %.1f MB; game to the lobby %.1f MB (%.2f times), "
-            "through a chapter %.1f MB (%.2f times) (limit 2 times)\n",
-            bareKilobytes / 1024, chapter[0] / 1024, chapter[0] / bareKilobytes, chapter[1] / 1024,
-            chapter[1] / bareKilobytes);
-        std::printf("driver: %.0f times real time over a chapter (limit at least 100)\n", chapter[2]);
-        auto write = FiguresInChild([&] { return SlotWriteFigures(data / "writes"); });
-        if (write.size() == 2)
-            std::printf("slot writes over that chapter: %.0f, one %.2f ms on the wall (%.2f ms of CPU), "
-                        "%.0f ms in all, %.1f%% of the chapter's wall time\n",
-                        chapter[4], write[0] * 1000, write[1] * 1000, chapter[4] * write[0] * 1000,
-                        100 * chapter[4] * write[0] / chapter[3]);
-    }
+    PrintChapterFigures(data, bareKilobytes);
     auto hundred = FiguresInChild([&] { return HundredChapters(data / "hundred"); });
     if (hundred.size() == 2)
         std::printf(
