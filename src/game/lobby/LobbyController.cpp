@@ -105,9 +105,18 @@ Engine::Task<> LobbyController::ExitStoryMode(bool finished) {
         Engine::Log::Error("The story could not be left cleanly: {}", error.what());
     }
     ShowLobby();
-    SaveChapterVariables();
+    // A failing disk loses at most these writes: the player still gets back to a lobby that plays.
+    try {
+        SaveChapterVariables();
+    } catch (const std::exception& error) {
+        Engine::Log::Error("The story's variables could not be stored on leaving it: {}", error.what());
+    }
     Engine::Forget(MusicController::Instance()->Stop());
-    if (auto* analytics = Analytics::AnalyticsFramework::Instance()) analytics->ExitedToMenu();
+    try {
+        if (auto* analytics = Analytics::AnalyticsFramework::Instance()) analytics->ExitedToMenu();
+    } catch (const std::exception& error) {
+        Engine::Log::Error("The reading time could not be stored on leaving the story: {}", error.what());
+    }
     GameLifeCycle::Instance()->SetState(GameLifeCycle::GameState::Lobby);
     busy = false;
 }

@@ -98,3 +98,14 @@ TEST_F(SlotWrites, ASlotDeletedUnderALiveChapterStaysDeletedAsItReadsOn) {
     game.Await("The bell falls silent.");
     EXPECT_EQ(TicketCount(), tickets - 1) << "the new start writes its slot again";
 }
+
+TEST_F(SlotWrites, AChapterLeftWhileTheDiskFailsReturnsToALobbyThatPlaysAgain) {
+    Play("Evening.");
+    game.Run("fault disk-write on");
+    GoHome();
+    EXPECT_EQ(game.State()["state"], "Lobby");
+    game.Run("fault disk-write off");
+    game.Run("tap StoryMenu/play");
+    game.Await("Evening.");
+    EXPECT_EQ(game.State()["state"], "StoryPlaying");
+}
