@@ -161,7 +161,7 @@ void FirstFrameFigure(const std::filesystem::path& data) {
                                                (Content() / "Backgrounds/Loading.png").string()};
     auto returningProgram = game(data / "returning");
     auto loadBefore = LoadAverage();
-    constexpr int rounds = 11;
+    constexpr int rounds = 15;
     std::vector<double> bare, returning, first;
     // The first round is not counted: it reads the programs and their libraries into the page
     // cache, and gives the returning player's folder its first start.
