@@ -48,6 +48,22 @@ TEST_F(ShippedContent, TheTableHasEveryKeyInBothLanguages) {
     EXPECT_TRUE(findings.empty()) << Listed(findings);
 }
 
+TEST_F(ShippedContent, TheHeroineHasEveryPictureAndTheClosedLidsOfEveryRace) {
+    Findings findings;
+    ContentChecks::CheckHeroine(shipped, findings);
+    EXPECT_TRUE(findings.empty()) << Listed(findings);
+
+    auto faulty = shipped;
+    auto& layers = faulty.heroine.layers;
+    std::erase_if(layers, [](auto& layer) { return layer.first == "person/race_1/lids"; });
+    for (auto& [path, picture] : layers)
+        if (path == "person/race_2/lids") picture = "Heroine/race_9_lids";
+    ContentChecks::CheckHeroine(faulty, findings);
+    EXPECT_EQ(Listed(findings), "the heroine's layer person/race_2/lids has no picture Heroine/race_9_lids\n"
+                                "WardrobeConfig.json: race_1 has no closed lids (the heroine has no layer "
+                                "person/race_1/lids)\n");
+}
+
 TEST_F(ShippedContent, EveryWayThroughAChapterReachesTheFinishScreen) {
     Findings findings;
     ContentChecks::CheckPaths(shipped, findings);
@@ -72,6 +88,8 @@ TEST_F(ShippedContent, TheChecksFindAFaultyChaptersFaults) {
          "Story0.story:1: no picture Backgrounds/Nowhere"},
         {"@Goto .loop\n== loop\nRound and round.\n@Goto .loop\n",
          "Story0.story:1: a way that goes round for ever"},
+        {"@background Bar\n@Introduce Tom\n@showUI FinishMenu\n@stop\n",
+         "Story0.story:2: Tom has no avatar (config/AvatarsConfig.json, field avatars.Tom)"},
     };
     for (auto& [script, expected] : cases) {
         SCOPED_TRACE(script);
@@ -79,6 +97,7 @@ TEST_F(ShippedContent, TheChecksFindAFaultyChaptersFaults) {
         faulty.script = ContentChecks::ReadChapterScript("Story0", script);
         ContentChecks::Shipped one = shipped;
         one.chapters = {faulty};
+        one.avatars.avatars.erase("Tom"); // named in the table, but here without his avatar
         Findings findings;
         ContentChecks::CheckNames(one, findings);
         ContentChecks::CheckPaths(one, findings);

@@ -9,6 +9,7 @@
 #include "game/economy/Stars.h"
 #include "game/economy/Tickets.h"
 #include "game/economy/Wallet.h"
+#include "game/lobby/LobbyController.h"
 #include "game/novel/CharactersIntroductor.h"
 #include "game/novel/EngineServices.h"
 #include "game/novel/NovelController.h"
@@ -17,6 +18,7 @@
 #include "game/novel/StoryVariables.h"
 #include "game/wardrobe/WardrobeController.h"
 #include "game/wardrobe/WardrobeData.h"
+#include "scenes/screens/Screens.h"
 
 #include "engine/host/Application.h"
 #include "story/services/Services.h"
@@ -62,6 +64,21 @@ TEST(CheatsOff, AReleaseBuildHasNoMenuAndThreeFingersOpenNothing) {
     game.Run("touches 3");
     game.Run("expect-no CheatMenu/showButton");
     game.Run("expect-no \"Сброс прогресса\"");
+}
+
+// The menu removes itself in its first frame but lives to that frame's end, its update included:
+// a menu made while the game runs starts in a frame in which three fingers are down.
+TEST(CheatsOff, ThreeFingersInTheFrameTheMenuRemovesItselfOpenNothing) {
+    Testing::GameDrive game;
+    game.LaunchToLobby();
+    game.State();
+    auto& root = Engine::World::Current().FindFirst<LobbyController>()->Owner().GetScene().Root();
+    Scenes::BuildDeveloperMenu(root);
+    game.Run("touches 3");
+    EXPECT_EQ(Engine::World::Current().FindFirst<CheatMenu>(true), nullptr);
+    auto events = game.State()["events"];
+    for (auto& event : events)
+        EXPECT_NE(event["name"], "cheatMenu_shown");
 }
 
 TEST_F(Cheats, TheButtonAndThreeFingersOpenThePanelWhichATapOnItCloses) {
@@ -111,18 +128,18 @@ TEST_F(Cheats, DeletingTheSlotsDropsThoseThatExist) {
 }
 
 TEST_F(Cheats, TheListingShowsEveryStoryVariableWithItsValue) {
-    auto& variables = Story::StoryEngine::GetService<Story::ICustomVariableManager>();
-    std::string expected;
-    for (auto& [name, value] : variables.GetAllVariables())
-        expected += name + " " + value + "\n";
-    ASSERT_FALSE(expected.empty());
     auto* menu = Engine::World::Current().FindFirst<CheatMenu>();
-    EXPECT_EQ(menu->statsText->Text(), expected);
+    // In the lobby the engine holds only the language flag that the music sets.
+    EXPECT_EQ(menu->statsText->Text(), "IsInRussia false\n");
 
+    auto& variables = Story::StoryEngine::GetService<Story::ICustomVariableManager>();
+    variables.SetVariableValue("toldTruth", "true");
+    variables.SetVariableValue("global_endings", "2");
     StatsController::Instance()->AddModifier(Stats::Tactics, 3, StoryData(0, 0, 0));
     game.Run("tap CheatMenu/panel");
     game.Run("tap CheatMenu/showButton");
-    EXPECT_NE(menu->statsText->Text().find("Tactics 3\n"), std::string::npos) << menu->statsText->Text();
+    // Refreshed at each showing: the global variables first, then the chapter's, each by name.
+    EXPECT_EQ(menu->statsText->Text(), "global_endings 2\nIsInRussia false\nTactics 3\ntoldTruth true\n");
 }
 
 TEST_F(Cheats, TheFullResetLeavesANewPlayersProgressInMemoryAndOnDisk) {

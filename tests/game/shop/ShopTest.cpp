@@ -5,6 +5,7 @@
 
 #include "game/economy/Wallet.h"
 #include "game/shop/Banners.h"
+#include "game/shop/ProductCatalog.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/ShopUI.h"
 
@@ -177,6 +178,35 @@ TEST_F(Shop, AConfirmedPurchaseSurvivesAKillInTheNextFrame) {
     EXPECT_EQ(Stars(), stars + 160);
 }
 
+TEST_F(Shop, TheOneTimeOfferSurvivesAKillWhileItsWritesAreOnTheirWayAndAStartWithoutTheCloud) {
+    OpenShop();
+    int stars = Stars();
+    game.Run("latency 2");
+    game.Run("tap ShopUI/Banners/previews/BannerView");
+    game.Run("until BillingSheet/buy");
+    game.Run("tap BillingSheet/buy");
+    while (Stars() == stars)
+        game.Frames(1);
+    game.Run("kill");
+    game.Run("latency 0");
+
+    // The device alone knows of it: what it paid, and that its banner is not shown again.
+    game.Run("fault cloud-dependencies on");
+    auto state = game.Launch();
+    EXPECT_EQ(state["stars"], stars + 150);
+    game.Try("tap NotificationMenu/accept");
+    OpenShop();
+    EXPECT_EQ(Engine::World::Current().FindFirst<Banners>()->Views().size(), 1u);
+    game.Run("quit");
+
+    // The next start with the cloud brings the counts and the flag there.
+    game.Run("fault cloud-dependencies off");
+    state = game.Launch();
+    EXPECT_EQ(state["stars"], stars + 150);
+    EXPECT_EQ(state["profile"]["IsProfitablePurchased"], true);
+    EXPECT_EQ(state["profile"]["Stars"], stars + 150);
+}
+
 TEST_F(Shop, APurchaseWithABadPayoutPaysNoneOfItAndStaysWithTheStore) {
     int stars = Stars(), tickets = Tickets();
     struct Case {
@@ -294,3 +324,15 @@ TEST(ShopWithoutItsStore, OpensWithEmptySegmentsAndBuildsTheCardsWhenTheProducts
 }
 
 } // namespace
+
+TEST(ProductCatalog, APayoutsQuantityIsReadAtFullPrecision) {
+    // 2^24 + 1, the first whole number that a float cannot hold.
+    auto catalog = ProductCatalog::Parse(R"({"products": [{"id": "stars_max", "type": 0, "storeIDs": [],
+        "payouts": [{"t": "Currency", "st": "Star", "q": 16777217, "d": ""},
+                    {"t": "Currency", "st": "Ticket", "q": 0.1, "d": ""}]}]})");
+    ASSERT_EQ(catalog.products.size(), 1u);
+    auto& payouts = catalog.products[0].payouts;
+    ASSERT_EQ(payouts.size(), 2u);
+    EXPECT_EQ(payouts[0].quantity, 16777217.0);
+    EXPECT_EQ(payouts[1].quantity, 0.1);
+}
