@@ -60,6 +60,8 @@ void AssembleServices(Engine::Application& application, const Folders& folders,
 
 } // namespace
 
+std::vector<std::string> FirstScenePictures() { return Scenes::LoadingScenePictures(); }
+
 void Assemble(Engine::Application& application, const Folders& folders) {
     // Every configuration file is read and checked before anything else runs, so a fault stops
     // the game before it touches a save.

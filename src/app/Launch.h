@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class Application;
@@ -27,6 +28,10 @@ Folders ResolveFolders(const std::optional<std::filesystem::path>& data,
 /// Assembles the game on an application: its services (the cloud in `folders.cloud`), its scenes,
 /// and opens the first one.
 void Assemble(Engine::Application& application, const Folders& folders);
+
+/// The pictures of the scene that a run opens in: a program decodes them ahead, while its window
+/// opens (`Engine::PicturesAhead`).
+std::vector<std::string> FirstScenePictures();
 
 /// The name of the scene a run opens in.
 inline constexpr const char* FirstScene = "Loading Screen";

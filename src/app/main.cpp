@@ -16,8 +16,12 @@ int main(int argc, char** argv) {
     try {
         auto folders = Verelta::ResolveFolders(data, content, cloud);
         Engine::DataFolderLock lock(folders.data);
+        Engine::Application::Options options{folders.content, folders.data};
+        // The loading screen's pictures decode while the window opens, which takes longer.
+        options.picturesAhead =
+            std::make_shared<Engine::PicturesAhead>(folders.content, Verelta::FirstScenePictures());
         Engine::Host host(Engine::HostOptions{});
-        Engine::Application application(host, {folders.content, folders.data});
+        Engine::Application application(host, std::move(options));
         Verelta::Assemble(application, folders);
         application.Run();
         return 0;

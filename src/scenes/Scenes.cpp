@@ -87,6 +87,12 @@ void BuildMainScene(Engine::Object& root, const std::shared_ptr<StoriesConfig>& 
 
 } // namespace
 
+std::vector<std::string> LoadingScenePictures() {
+    // The backdrop first: it takes by far the longest.
+    return {"Backgrounds/Loading", "UI/panel",   "UI/card",           "UI/star",
+            "UI/button_gold",      "UI/divider", "UI/progress_track", "UI/progress_fill"};
+}
+
 void RegisterAll(Engine::World& world, std::shared_ptr<const GameConfiguration> configuration,
                  std::shared_ptr<StoriesConfig> stories) {
     NovelLoadingOperation::ConfigurationSource() = StoryConfiguration;

@@ -2,13 +2,16 @@
 // SDL window showing one picture, what a still screen costs, how soon the lobby is ready and Play
 // shows the first line, how much memory the game holds against that bare window and whether it
 // stays flat over a hundred chapters, how much faster than real time the driver plays, and what the
-// slot writes of a chapter cost. Each figure is measured in a fresh process; with no display the
-// offscreen driver stands in for the window.
+// slot writes of a chapter cost. Each figure is measured in a fresh process. The first frame is
+// watched from outside on an X display, as a player sees it; the others run offscreen when there is
+// no display.
 //
-//   xvfb-run -a build/release/tools/bench/verelta-bench [chapter]   # chapter: the last two only
+//     verelta-bench [--first-frame | --chapter]   (only the first frame's figure, or only the
+//                                                  chapter's driver and slot-write figures)
 
 #include "Content.h"
 #include "Driver.h"
+#include "ScreenWatch.h"
 #include "app/Launch.h"
 #include "engine/host/Application.h"
 #include "game/core/ui/UiBases.h"
@@ -53,12 +56,8 @@ double Kilobytes(const std::string& field) {
     return -1;
 }
 
-/// The bare window's peak resident set, taken while it shows its picture.
-double barePeak = 0;
-
-/// A bare SDL window that shows one picture: the yardstick.
-double BareFirstFrame() {
-    auto start = Clock::now();
+/// The peak resident set of a bare SDL window while it shows one picture: the memory's yardstick.
+double BarePeakKilobytes() {
     if (Headless()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_Init(SDL_INIT_VIDEO);
     SDL_Window* window =
@@ -71,28 +70,13 @@ double BareFirstFrame() {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
-    double seconds = Since(start);
-    barePeak = Kilobytes("VmHWM");
+    double peak = Kilobytes("VmHWM");
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(surface);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    return seconds;
-}
-
-double GameFirstFrame(const std::filesystem::path& data) {
-    auto start = Clock::now();
-    Engine::HostOptions options;
-    options.offscreen = Headless();
-    Engine::Host host(options);
-    Engine::Application application(host, {Content(), data});
-    Verelta::Assemble(application, {data, Content(), data / "cloud.sqlite"});
-    while (application.DrawnFrames() == 0)
-        application.Frame();
-    double seconds = Since(start);
-    application.Kill();
-    return seconds;
+    return peak;
 }
 
 /// Runs `measure` in a child process and reads back its figures.
@@ -133,6 +117,82 @@ double CpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+/// The three load averages of the machine, as /proc/loadavg gives them.
+std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+/// The middle of the values, and their least and most.
+struct Spread {
+    double median, least, most;
+};
+
+Spread SpreadOf(const std::vector<double>& values) {
+    auto [least, most] = std::minmax_element(values.begin(), values.end());
+    return {Median(values), *least, *most};
+}
+
+/// The first frame as a player meets it: each program executed afresh, in turns, and watched on
+/// the X screen from just before its exec to the first pixel of its window that is not black. The
+/// game starts twice a round: as a returning player's, on a data folder that it has started on
+/// before, and as a new player's first start, on an empty one. Prints the figures; without a
+/// display there is nothing to watch.
+void FirstFrameFigure(const std::filesystem::path& data) {
+    if (!std::getenv("DISPLAY")) {
+        std::printf("first frame: not measured: it is watched on an X display (run under xvfb-run -a)\n");
+        return;
+    }
+    Verelta::Bench::ScreenWatch watch;
+    auto game = [&](const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder);
+        return std::vector<std::string>{VERELTA_GAME, "--data", folder.string(), "--content",
+                                        Content().string()};
+    };
+    auto look = [&](const std::vector<std::string>& program) {
+        auto seen = watch.Measure(program);
+        if (!seen.seconds) {
+            std::fprintf(stderr, "verelta-bench: %s\n", seen.failure.c_str());
+            std::_Exit(2);
+        }
+        return *seen.seconds;
+    };
+    const std::vector<std::string> bareProgram{VERELTA_BARE_WINDOW,
+                                               (Content() / "Backgrounds/Loading.png").string()};
+    auto returningProgram = game(data / "returning");
+    auto loadBefore = LoadAverage();
+    constexpr int rounds = 15;
+    std::vector<double> bare, returning, first;
+    // The first round is not counted: it reads the programs and their libraries into the page
+    // cache, and gives the returning player's folder its first start.
+    for (int round = -1; round < rounds; ++round) {
+        double bareSeconds = look(bareProgram);
+        double returningSeconds = look(returningProgram);
+        double firstSeconds = look(game(data / fmt::format("first{}", round + 1)));
+        if (round < 0) continue;
+        bare.push_back(bareSeconds);
+        returning.push_back(returningSeconds);
+        first.push_back(firstSeconds);
+    }
+    auto yardstick = SpreadOf(bare);
+    // A figure after the yardstick's, against it, and `limit` after that.
+    auto print = [&](const char* what, const Spread& spread, const char* limit) {
+        std::printf("  %s %.0f ms (%.0f to %.0f)", what, spread.median * 1000, spread.least * 1000,
+                    spread.most * 1000);
+        if (limit) std::printf(": %.2f times%s", spread.median / yardstick.median, limit);
+        std::printf("\n");
+    };
+    std::printf("first frame, from exec to the first pixel on the X screen, medians of %d rounds in turns "
+                "(load average %s, then %s):\n",
+                rounds, loadBefore.c_str(), LoadAverage().c_str());
+    print("bare SDL window (sound device, one 1080x1920 picture):", yardstick, nullptr);
+    print("game, a returning player's start:", SpreadOf(returning), " (limit 1.25)");
+    print("game, a new player's first start on an empty data folder:", SpreadOf(first), "");
+    std::fflush(stdout);
 }
 
 // The driven figures: the real game through the play-through driver, on the host's clock for wall
@@ -392,26 +452,28 @@ void PrintChapterFigures(const std::filesystem::path& data, double bareKilobytes
 
 } // namespace
 
-/// `verelta-bench chapter` gives only the chapter's driver and slot-write figures.
+/// `--first-frame` gives only the first frame's figure, `--chapter` only the chapter's driver and
+/// slot-write figures.
 int main(int argc, char** argv) {
+    std::string only = argc == 2 ? argv[1] : "";
+    if (argc > 2 || (argc == 2 && only != "--first-frame" && only != "--chapter")) {
+        std::fprintf(stderr, "usage: verelta-bench [--first-frame | --chapter]\n");
+        return 2;
+    }
     auto data = std::filesystem::temp_directory_path() / ("verelta-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(data);
-    if (argc > 1 && std::string(argv[1]) == "chapter") {
+    if (only == "--chapter") {
         PrintChapterFigures(data, 0);
         std::filesystem::remove_all(data);
         return 0;
     }
-    constexpr int rounds = 7;
-    std::vector<double> bare, game;
-    for (int i = 0; i < rounds; ++i) {
-        bare.push_back(InChild(BareFirstFrame));
-        game.push_back(InChild([&] { return GameFirstFrame(data); }));
+    FirstFrameFigure(data);
+    if (only == "--first-frame") {
+        std::filesystem::remove_all(data);
+        return 0;
     }
-    double bareMedian = Median(bare), gameMedian = Median(game);
-    std::printf(
-        "first frame: bare SDL window with one picture %.1f ms, game %.1f ms: %.2f times (limit 1.25)%s\n",
-        bareMedian * 1000, gameMedian * 1000, gameMedian / bareMedian, Headless() ? " [offscreen]" : "");
 
+    constexpr int rounds = 7;
     // Each round a new player on a data folder of her own, in a process of its own.
     std::vector<double> lobby, play;
     for (int i = 0; i < rounds; ++i) {
@@ -423,11 +485,7 @@ int main(int argc, char** argv) {
         StartUpWait, Median(lobby) * 1000);
     std::printf("Play to the first line: %.0f ms (limit 200 ms)\n", Median(play) * 1000);
 
-    double bareKilobytes = InChild([] {
-        BareFirstFrame();
-        return barePeak;
-    });
-    PrintChapterFigures(data, bareKilobytes);
+    PrintChapterFigures(data, InChild(BarePeakKilobytes));
     auto hundred = FiguresInChild([&] { return HundredChapters(data / "hundred"); });
     if (hundred.size() == 2)
         std::printf(

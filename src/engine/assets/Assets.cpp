@@ -25,13 +25,16 @@ struct Assets::Job {
     }
 };
 
+void FreeSurface::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+
 Font::~Font() {
     if (font) TTF_CloseFont(font);
 }
 
 int Font::LineHeight() const { return TTF_FontLineSkip(font); }
 
-Assets::Assets(std::filesystem::path root, Renderer* renderer) : root(std::move(root)), renderer(renderer) {
+Assets::Assets(std::filesystem::path root, Renderer* renderer, std::shared_ptr<PicturesAhead> ahead)
+    : root(std::move(root)), renderer(renderer), ahead(std::move(ahead)) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0)
         throw Error(fmt::format("Could not start SDL_ttf: {}", TTF_GetError()));
     worker = std::thread([this] { WorkerLoop(); });
@@ -61,7 +64,70 @@ bool IsThere(const std::filesystem::path& path) {
     return std::filesystem::exists(path, error);
 }
 
+/// A picture's key as the key of its file: ".png" is assumed when it names no extension.
+std::string SpriteFileKey(const std::string& key) {
+    return std::filesystem::path(key).extension().empty() ? key + ".png" : key;
+}
+
+/// Decodes a picture into a surface that a texture is made from as it is. A picture without alpha
+/// decodes to three bytes a pixel, which no renderer takes: it is widened here, on the thread that
+/// decodes, rather than on the main thread when its texture is made.
+SDL_Surface* Decode(const std::filesystem::path& path) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface || surface->format->BytesPerPixel != 3 || SDL_HasColorKey(surface)) return surface;
+    SDL_Surface* widened = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!widened) return surface;
+    SDL_FreeSurface(surface);
+    return widened;
+}
+
 } // namespace
+
+PicturesAhead::PicturesAhead(std::filesystem::path root, std::vector<std::string> keys) {
+    for (auto& key : keys)
+        pictures.push_back({std::move(key)});
+    worker = std::thread([this, root = std::move(root)] { DecodeAll(root); });
+}
+
+PicturesAhead::~PicturesAhead() {
+    {
+        std::scoped_lock lock(mutex);
+        stopping = true;
+    }
+    worker.join();
+}
+
+void PicturesAhead::DecodeAll(std::filesystem::path root) {
+    for (auto& picture : pictures) {
+        {
+            std::scoped_lock lock(mutex);
+            if (stopping) return;
+        }
+        OwnedSurface surface;
+        if (StaysInside(picture.key)) surface.reset(Decode(root / SpriteFileKey(picture.key)));
+        std::scoped_lock lock(mutex);
+        picture.surface = std::move(surface);
+        picture.decoded = true;
+        decodedOne.notify_all();
+    }
+}
+
+bool PicturesAhead::Holds(const std::string& key) const {
+    std::scoped_lock lock(mutex);
+    return std::any_of(pictures.begin(), pictures.end(),
+                       [&](const Picture& picture) { return picture.key == key && !picture.taken; });
+}
+
+OwnedSurface PicturesAhead::Take(const std::string& key) {
+    std::unique_lock lock(mutex);
+    auto picture = std::find_if(pictures.begin(), pictures.end(), [&](const Picture& candidate) {
+        return candidate.key == key && !candidate.taken;
+    });
+    if (picture == pictures.end()) return nullptr;
+    decodedOne.wait(lock, [&] { return picture->decoded; });
+    picture->taken = true;
+    return std::move(picture->surface);
+}
 
 std::filesystem::path Assets::PathOf(const std::string& key) const {
     Require(!key.empty(), "An asset key is empty");
@@ -85,11 +151,7 @@ std::string Assets::ReadText(const std::string& key) const {
     return text.str();
 }
 
-std::filesystem::path Assets::SpritePath(const std::string& key) const {
-    std::filesystem::path relative(key);
-    if (relative.extension().empty()) return PathOf(key + ".png");
-    return PathOf(key);
-}
+std::filesystem::path Assets::SpritePath(const std::string& key) const { return PathOf(SpriteFileKey(key)); }
 
 std::shared_ptr<Sprite> Assets::MakeSprite(const std::string& key, SDL_Surface* surface) {
     Require(renderer != nullptr, "Pictures need a renderer (asset \"{}\")", key);
@@ -140,15 +202,16 @@ std::shared_ptr<Sprite> Assets::Cached(const std::string& key) const {
 std::shared_ptr<Sprite> Assets::LoadSpriteNow(const std::string& key) {
     if (auto cached = Cached(key)) return cached;
     auto path = SpritePath(key);
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    OwnedSurface surface = ahead ? ahead->Take(key) : nullptr;
+    if (!surface) surface.reset(Decode(path));
     if (!surface) throw Error(fmt::format("Could not decode {}: {}", path.string(), IMG_GetError()));
-    auto sprite = MakeSprite(key, surface);
-    SDL_FreeSurface(surface);
-    return sprite;
+    return MakeSprite(key, surface.get());
 }
 
 Task<std::shared_ptr<Sprite>> Assets::LoadSprite(std::string key) {
     if (auto cached = Cached(key)) co_return cached;
+    // Decoded since the program started, or about to be: no need for the worker.
+    if (ahead && ahead->Holds(key)) co_return LoadSpriteNow(key);
     std::shared_ptr<Job> job;
     if (auto found = inFlight.find(key); found != inFlight.end()) {
         job = found->second;
@@ -191,7 +254,7 @@ void Assets::WorkerLoop() {
             pending.pop_front();
             decoding = true;
         }
-        SDL_Surface* surface = IMG_Load(job->path.c_str());
+        SDL_Surface* surface = Decode(job->path);
         std::scoped_lock lock(mutex);
         if (surface)
             job->surface = surface;
@@ -242,6 +305,7 @@ std::shared_ptr<Font> Assets::LoadFont(const std::string& family, int pixelSize)
 }
 
 void Assets::ClearCache() {
+    ahead.reset();
     std::erase_if(sprites, [](auto& entry) { return entry.second.sprite.use_count() == 1; });
     std::erase_if(fonts, [](auto& entry) { return entry.second.use_count() == 1; });
 }

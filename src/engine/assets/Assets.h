@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -48,14 +49,54 @@ private:
     int pixelSize;
 };
 
+/// Frees a decoded picture.
+struct FreeSurface {
+    void operator()(SDL_Surface* surface) const;
+};
+using OwnedSurface = std::unique_ptr<SDL_Surface, FreeSurface>;
+
+/// A first screen's pictures, decoded in the order given on a thread of their own from the moment
+/// this is made. A program makes it before it opens its window, so that they decode while the
+/// window opens, and gives it to its run (`Application::Options::picturesAhead`), whose Assets
+/// takes each picture from here in place of decoding it again. A key that names no picture decodes
+/// to nothing here, and Assets reports it as it would any other.
+class PicturesAhead {
+public:
+    PicturesAhead(std::filesystem::path root, std::vector<std::string> keys);
+    ~PicturesAhead();
+    PicturesAhead(const PicturesAhead&) = delete;
+    PicturesAhead& operator=(const PicturesAhead&) = delete;
+
+    /// Whether the picture of `key` is one of these and not taken yet.
+    bool Holds(const std::string& key) const;
+    /// The picture of `key`, once it has decoded, handed over; none when it is not one of these,
+    /// was taken already or did not decode.
+    OwnedSurface Take(const std::string& key);
+
+private:
+    struct Picture {
+        std::string key;
+        OwnedSurface surface;
+        bool decoded = false;
+        bool taken = false;
+    };
+    void DecodeAll(std::filesystem::path root);
+
+    std::vector<Picture> pictures;
+    mutable std::mutex mutex;
+    std::condition_variable decodedOne;
+    bool stopping = false;
+    std::thread worker;
+};
+
 /// The content folder, read by asset key: a path below it, with ".png" assumed for pictures.
 /// Pictures are decoded off the main thread and turned into textures by Poll(). Pictures that
 /// nobody holds any more stay cached, so that one shown again needs no new decode, up to
 /// UnheldBudget bytes of them; past that the least recently asked for go first. Clearing the
-/// cache releases all of them.
+/// cache releases all of them, and the pictures decoded ahead that nobody asked for.
 class Assets : public ThreadCurrent<Assets> {
 public:
-    Assets(std::filesystem::path root, Renderer* renderer);
+    Assets(std::filesystem::path root, Renderer* renderer, std::shared_ptr<PicturesAhead> ahead = nullptr);
     ~Assets();
     Assets(const Assets&) = delete;
     Assets& operator=(const Assets&) = delete;
@@ -107,6 +148,7 @@ private:
 
     std::filesystem::path root;
     Renderer* renderer;
+    std::shared_ptr<PicturesAhead> ahead;
     /// Mutable: asking for a picture marks it as recently used.
     mutable std::map<std::string, CachedSprite> sprites;
     mutable std::uint64_t requests = 0;

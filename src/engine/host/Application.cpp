@@ -12,7 +12,7 @@ Application::Application(Host& host, Options runOptions) : host(host), options(s
     world = std::make_unique<World>();
     world->SetCanvasSize(host.CanvasSize());
     interface = std::make_unique<Interface>(*world);
-    assets = std::make_unique<Assets>(options.content, &host.GetRenderer());
+    assets = std::make_unique<Assets>(options.content, &host.GetRenderer(), std::move(options.picturesAhead));
     disk = std::make_shared<Disk>();
     web = std::make_unique<Web>();
     preferences = std::make_unique<Preferences>(options.data, disk);

@@ -33,6 +33,8 @@ public:
         /// For a run that nobody watches (the play-through driver): after its first frame it draws
         /// only for screenshots, so that an animation that never ends costs no drawing.
         bool drawOnlyScreenshots = false;
+        /// The first screen's pictures, decoding since before the window opened.
+        std::shared_ptr<PicturesAhead> picturesAhead;
     };
 
     Application(Host& host, Options options);

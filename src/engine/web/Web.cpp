@@ -107,22 +107,21 @@ struct WebState {
     bool networkFault = false;
     bool closed = false;
 
-    WebState() {
-        static std::once_flag global;
-        std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi = curl_multi_init();
-        if (multi == nullptr) throw Error("libcurl cannot start: no web requests can be made");
-    }
+    WebState() = default;
     WebState(const WebState&) = delete;
     WebState& operator=(const WebState&) = delete;
     ~WebState() {
         EndAll("the web client was closed");
-        curl_multi_cleanup(multi);
+        if (multi != nullptr) curl_multi_cleanup(multi);
     }
 
     std::shared_ptr<Transfer> Start(const WebRequest& request) {
         auto transfer = std::make_shared<Transfer>();
         transfer->url = request.url;
+        if (!StartLibcurl()) {
+            transfer->End(WebResponse::ConnectionError(request.url + ": libcurl cannot start"));
+            return transfer;
+        }
         transfer->easy = curl_easy_init();
         if (transfer->easy == nullptr) {
             transfer->End(WebResponse::ConnectionError(request.url + ": libcurl cannot make a request"));
@@ -198,6 +197,15 @@ struct WebState {
     }
 
 private:
+    /// libcurl starts with the first http or https request: its start (the TLS library's among it)
+    /// is of no use to a run that asks only `local:` addresses, and would delay the first frame.
+    bool StartLibcurl() {
+        static std::once_flag global;
+        std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        if (multi == nullptr) multi = curl_multi_init();
+        return multi != nullptr;
+    }
+
     void Remove(std::map<CURL*, std::shared_ptr<Transfer>>::iterator found) {
         curl_multi_remove_handle(multi, found->first);
         running.erase(found);
