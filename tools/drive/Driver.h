@@ -76,6 +76,9 @@ private:
     /// The object a target names, or null; the first a finger can reach among several.
     Engine::Object* Resolve(const std::string& target) const;
     bool Visible(const Engine::Object& object) const;
+    /// Whether a tap at the object's centre would press it: a control enabled and interactable, or
+    /// an object with a live click handler, visible, and not covered.
+    bool Tappable(const Engine::Object& object) const;
 
     /// The device's clock: the start time moved on by the simulated seconds.
     class SimulatedClock final : public Engine::Clock {

@@ -100,13 +100,23 @@ void RandomPlayerResult::Add(const RandomPlayerResult& other) {
     purchases += other.purchases;
     ledgerChecks += other.ledgerChecks;
     lookChecks += other.lookChecks;
+    languageSwitches += other.languageSwitches;
+    for (auto& [tab, count] : other.wardrobeTabs)
+        wardrobeTabs[tab] += count;
 }
 
 std::string RandomPlayerResult::Figures() const {
+    std::string tabs;
+    for (auto& [mode, name] : EnumNames<WardrobeSelectionMode>::values) {
+        auto found = wardrobeTabs.find(std::string(name));
+        tabs += fmt::format("{}{} {}", tabs.empty() ? "" : ", ", name,
+                            found == wardrobeTabs.end() ? 0 : found->second);
+    }
     return fmt::format(
-        "{} steps, {} launches, {} chapters started, {} paid choices, {} purchases, {} ledger and {} "
-        "pause or resume checks, {} error lines",
-        steps, launches, chaptersStarted, choicesPaid, purchases, ledgerChecks, lookChecks, errorsLogged);
+        "{} steps, {} launches, {} chapters started, {} paid choices, {} purchases, {} language switches, "
+        "wardrobe tabs opened {}; {} ledger and {} pause or resume checks, {} error lines",
+        steps, launches, chaptersStarted, choicesPaid, purchases, languageSwitches, tabs, ledgerChecks,
+        lookChecks, errorsLogged);
 }
 
 RandomPlayer::RandomPlayer(RandomPlayerOptions playerOptions)
@@ -161,6 +171,10 @@ void RandomPlayer::Fail(const std::string& what) const {
     throw Violation(fmt::format("step {} ({}): {}", step, lastCommand, what));
 }
 
+void RandomPlayer::Note(const std::string& why) const {
+    if (options.trace) *options.trace << fmt::format("{} note: {}\n", step, why);
+}
+
 void RandomPlayer::Record(const std::string& line) {
     result.script.push_back(line);
     if (options.transcript) *options.transcript << line << std::endl;
@@ -172,6 +186,9 @@ json RandomPlayer::Command(const std::string& line) {
     auto answer = driver.Execute(line);
     if (line == "state") return answer;
     lastOk = answer.value("ok", false);
+    // Nothing but a run of its own holds the data folder: a start from a closed game always works.
+    if (line == "launch" && !lastOk && !running)
+        Fail(fmt::format("the game could not start again: {}", answer.value("error", "")));
     if (line == "launch" && answer.value("ok", false)) {
         ++result.launches;
         paused = blurred = false;
@@ -183,6 +200,7 @@ json RandomPlayer::Command(const std::string& line) {
             purchasePending = 0;
             purchaseWaited = 0;
             purchaseDeferred = false;
+            purchaseWaits.clear();
         }
     }
     auto words = SplitCommand(line);
@@ -194,6 +212,7 @@ json RandomPlayer::Command(const std::string& line) {
         for (auto& control : last["controls"])
             if (control.value("path", "") == words[1]) tappedLabel = control.value("label", "");
     }
+    if (lastOk && words.size() == 2 && (words[0] == "tap" || words[0] == "double-tap")) CountTab(words[1]);
     if (words.size() == 2 && words[0] == "clock" && answer.value("ok", false)) jumped += std::stod(words[1]);
     if (words.size() == 2 && words[0] == "latency" && answer.value("ok", false)) {
         latency = std::stod(words[1]);
@@ -232,6 +251,21 @@ json RandomPlayer::Command(const std::string& line) {
     return answer;
 }
 
+void RandomPlayer::CountTab(const std::string& target) {
+    std::string path = target;
+    if (target.size() >= 2 && target.front() == '"') {
+        auto text = target.substr(1, target.size() - 2);
+        path.clear();
+        for (auto& control : last["controls"])
+            if (path.empty() && control.value("label", "").find(text) != std::string::npos)
+                path = control.value("path", "");
+    }
+    if (!path.starts_with("Wardrobe/") || path.find("/tabs/") == std::string::npos) return;
+    auto name = path.substr(path.rfind('/') + 1);
+    for (auto& [mode, each] : EnumNames<WardrobeSelectionMode>::values)
+        if (each == name) ++result.wardrobeTabs[name];
+}
+
 void RandomPlayer::Observe(const json& state) {
     bool wasRunning = running;
     running = state.value("running", false);
@@ -239,6 +273,9 @@ void RandomPlayer::Observe(const json& state) {
         for (auto* fault : exemptingFaults)
             if (faultsOn.contains(fault)) runExempt = true;
     result.errorsLogged += static_cast<int>(state["errors"].size());
+    if (last["language"].is_string() && state["language"].is_string() &&
+        last["language"] != state["language"])
+        ++result.languageSwitches;
 
     FollowAdvert(state);
     CheckLedger(state);
@@ -486,15 +523,26 @@ void RandomPlayer::CheckPurchases(const json& state) {
         purchaseDeferred = false;
         ++result.purchases;
     }
-    // A store that could not start keeps what it owes for a later start, and so does a delivery that
-    // could not note a one-time offer on a failing disk.
-    if (purchasePending && running &&
-        (faultsOn.contains("disk-write") || faultsOn.contains("billing") || faultsOn.contains("network")))
-        purchaseDeferred = true;
-    // An owed purchase is paid while the wallet is up: it is not judged while the run is down, paused
-    // or still starting, however long that lasts. The store answers after its latency of the app's
-    // running time, which taps of a frame each may take many steps to pass.
-    bool up = running && !paused && !state["stars"].is_null();
+    // A delivery that raised, as one that cannot note a one-time offer on a failing disk does, keeps
+    // the purchase for a later start.
+    if (purchasePending)
+        for (auto& error : state["errors"])
+            if (error.get<std::string>().find("Delivering the purchase") != std::string::npos)
+                purchaseDeferred = true;
+    // An owed purchase is paid by a running store into a wallet that is up, in a run that keeps its
+    // counts in the cloud: it is not judged while the run is down, paused or still starting, nor while
+    // its store could not start or it has no cloud, however long that lasts. The store answers after
+    // its latency of the app's running time, which taps of a frame each may take many steps to pass.
+    std::string waits;
+    if (!running || paused || state["stars"].is_null())
+        waits = "the wallet is not up";
+    else if (state["store"] != true)
+        waits = "the store has not started";
+    else if (state["cloud"] != true)
+        waits = "the run has no cloud to keep what it pays";
+    else if (purchaseDeferred)
+        waits = "its delivery failed, so it waits for the next start";
+    bool up = waits.empty();
     double now = RunSeconds(state);
     if (purchasePending && up && purchaseUp) purchaseWaited += now - purchaseSeenAt;
     purchaseSeenAt = now;
@@ -502,11 +550,14 @@ void RandomPlayer::CheckPurchases(const json& state) {
     if (!purchasePending) return;
     if (changes.starsEarned || changes.ticketsEarned) {
         purchasePending.reset();
+        purchaseWaits.clear();
         return;
     }
-    if (up && !purchaseDeferred && ++*purchasePending > 40 && purchaseWaited > 3 * purchaseLatency + 5)
+    if (waits != purchaseWaits && !waits.empty()) Note("the owed purchase is not judged: " + waits);
+    purchaseWaits = waits;
+    if (up && ++*purchasePending > 40 && purchaseWaited > 3 * purchaseLatency + 5)
         Fail(fmt::format("a purchase was confirmed and has paid nothing in 40 steps and {:.1f} seconds "
-                         "of a running wallet",
+                         "of a running store and wallet in a run with a cloud",
                          purchaseWaited));
 }
 

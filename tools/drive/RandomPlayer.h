@@ -50,10 +50,14 @@ struct RandomPlayerResult {
     int purchases = 0;
     int ledgerChecks = 0;
     int lookChecks = 0;
+    /// Times the game's language changed under the player's finger.
+    int languageSwitches = 0;
+    /// Taps that opened a wardrobe tab, by the tab's name.
+    std::map<std::string, int> wardrobeTabs;
 
     /// Adds another seed's figures to these.
     void Add(const RandomPlayerResult& other);
-    /// The figures in words: steps, launches, chapters, checks.
+    /// The figures in words: steps, launches, chapters, purchases, what the player reached, checks.
     std::string Figures() const;
 };
 
@@ -87,6 +91,8 @@ private:
     nlohmann::json Command(const std::string& line);
     void Record(const std::string& line);
     void Observe(const nlohmann::json& state);
+    /// Counts a tap on a wardrobe tab, named by its path or its caption.
+    void CountTab(const std::string& target);
     void CheckLedger(const nlohmann::json& state);
     void CheckCharges(const nlohmann::json& state);
     void CheckNotStuck(const nlohmann::json& state);
@@ -99,6 +105,8 @@ private:
     void CheckResume(const nlohmann::json& state);
     void CheckPurchases(const nlohmann::json& state);
     [[noreturn]] void Fail(const std::string& what) const;
+    /// Tells the trace why a check is set aside for now.
+    void Note(const std::string& why) const;
     RandomPlayerResult Checked(const std::function<void()>& play);
 
     /// A target the driver's command line can carry for a control of the state, or empty.
@@ -186,8 +194,10 @@ private:
     /// The run seconds at the last state, and whether the wallet was up then.
     double purchaseSeenAt = 0;
     bool purchaseUp = false;
-    /// Whether the owed purchase waits for a later start, its store or its delivery having failed.
+    /// Whether the owed purchase waits for a later start, its delivery having failed.
     bool purchaseDeferred = false;
+    /// Why the owed purchase was last not judged, as the trace was told.
+    std::string purchaseWaits;
     int stepsWithoutWayOn = 0;
     double firstWithoutWayOn = 0;
     int stepsUnchanged = 0;
