@@ -144,14 +144,18 @@ double RandomPlayer::ClockSeconds(const json& state) const {
     return (Engine::DateTime::Parse(clock).ToUniversalTime() - start).TotalSeconds();
 }
 
-std::string RandomPlayer::TargetOf(const json& control) {
+std::string RandomPlayer::TargetOf(const json& control, const json& controls) {
     auto path = control.value("path", "");
-    auto carries = [](const std::string& text) {
-        return !text.empty() && text.find_first_of(" \t\"#") == std::string::npos;
-    };
-    if (carries(path)) return path;
     auto label = control.value("label", "");
-    if (!label.empty() && label.find_first_of("\"#") == std::string::npos) return "\"" + label + "\"";
+    bool labelCarries = !label.empty() && label.find_first_of("\"#") == std::string::npos;
+    // A path that several controls share names the first of them, as the choices of a story do: their
+    // captions tell them apart.
+    int sharing = 0;
+    for (auto& other : controls)
+        sharing += other.value("path", "") == path;
+    if (sharing > 1 && labelCarries) return "\"" + label + "\"";
+    if (!path.empty() && path.find_first_of(" \t\"#") == std::string::npos) return path;
+    if (labelCarries) return "\"" + label + "\"";
     return {};
 }
 
@@ -209,8 +213,12 @@ json RandomPlayer::Command(const std::string& line) {
     if (words.size() >= 2 && (words[0] == "tap" || words[0] == "double-tap" || words[0] == "swipe")) {
         if (words[1].size() >= 2 && words[1].front() == '"')
             tappedLabel = words[1].substr(1, words[1].size() - 2);
+        // A path that several controls share reaches the first of them.
         for (auto& control : last["controls"])
-            if (control.value("path", "") == words[1]) tappedLabel = control.value("label", "");
+            if (control.value("path", "") == words[1]) {
+                tappedLabel = control.value("label", "");
+                break;
+            }
     }
     if (lastOk && words.size() == 2 && (words[0] == "tap" || words[0] == "double-tap")) CountTab(words[1]);
     if (words.size() == 2 && words[0] == "clock" && answer.value("ok", false)) jumped += std::stod(words[1]);
@@ -359,10 +367,15 @@ void RandomPlayer::CheckCharges(const json& state) {
     bool tapped = lastCommand.starts_with("tap ") || lastCommand.starts_with("double-tap ") ||
                   lastCommand.starts_with("swipe ");
     if (changes.starsSpent && !tapped) Fail("Stars were taken without a tap");
-    if (changes.starsSpent && Playing(last) && !tappedLabel.empty()) {
-        auto key = fmt::format("{}:{}", StoryId(last), tappedLabel);
+    // Only a story's choice is a paid choice; the wardrobe sells its items for Stars too.
+    std::string choice;
+    if (changes.starsSpent && Playing(last) && !tappedLabel.empty())
+        for (auto& each : last["choices"])
+            if (choice.empty() && each.value("label", "") == tappedLabel) choice = each.value("id", "");
+    if (!choice.empty()) {
+        auto key = fmt::format("{}:{}", StoryId(last), choice);
         if (!paidChoices.insert(key).second)
-            Fail(fmt::format("the paid choice \"{}\" was charged again", tappedLabel));
+            Fail(fmt::format("the paid choice \"{}\" ({}) was charged again", tappedLabel, choice));
         ++result.choicesPaid;
     }
     if (changes.ticketsSpent) {
@@ -405,12 +418,16 @@ void RandomPlayer::FollowRestart(const json& state) {
     if (restartConfirmed && Live(state) && !ChangesOf(state).ticketsSpent) restartConfirmed = false;
 }
 
+bool RandomPlayer::EndedInOrder() const {
+    // A quit, or the game closing itself, as a notification's Close does: the same orderly end.
+    return !running && last.value("running", false) && lastCommand != "kill";
+}
+
 void RandomPlayer::FollowAdvert(const json& state) {
     if (!running) {
         if (!last.value("running", false)) return;
         // Only a quit leaves the app in an orderly way; a kill loses what was not taken.
-        advertRewardAtQuit =
-            advertWatched && lastCommand == "quit" && Offers(last, "NotificationMenu/panel/accept");
+        advertRewardAtQuit = advertWatched && EndedInOrder() && Offers(last, "NotificationMenu/panel/accept");
         advertWatched = false;
         return;
     }
@@ -422,8 +439,7 @@ void RandomPlayer::FollowAdvert(const json& state) {
 
 void RandomPlayer::CheckSlots(const json& state) {
     bool disk = faultsOn.contains("disk-write");
-    if (lastCommand == "quit" && !running && Live(last) && Playing(last) &&
-        !last["story"].value("complete", true) && !disk) {
+    if (EndedInOrder() && Live(last) && Playing(last) && !last["story"].value("complete", true) && !disk) {
         // Closing the window loses the focus first, which writes the slot.
         auto moment = MomentOf(last);
         slots[StoryId(last)] = {moment, step, true, moment.line.is_string()};
@@ -461,8 +477,9 @@ void RandomPlayer::CheckSlots(const json& state) {
     if (Live(state))
         for (auto& [other, written] : slots)
             if (other != id) written.onlyThisStory = false;
-    // The wardrobe of the lobby dresses the heroine anew for every story's next scene.
-    if (state["state"] == "WardrobeFromMenu")
+    // A wardrobe dresses the heroine anew for every story's next scene, and keeps what it sold at once,
+    // whether the lobby or the story opened it.
+    if (state["state"] == "WardrobeFromMenu" || state["state"] == "WardrobeFromStory")
         for (auto& [other, written] : slots)
             written.lookChosen = true;
 }
@@ -631,14 +648,57 @@ void RandomPlayer::ToggleFault() {
     Command(fmt::format("fault {} {}", name, faultsOn.contains(name) ? "off" : "on"));
 }
 
+bool RandomPlayer::StepOnward() {
+    auto tapOne = [this](const std::vector<std::string>& targets) {
+        if (targets.empty()) return false;
+        Command("tap " + targets[Pick(static_cast<int>(targets.size()))]);
+        return true;
+    };
+    // A choice on screen: most often one that costs Stars the wallet holds, as a curious reader takes.
+    std::int64_t stars = last["stars"].is_number() ? last["stars"].get<std::int64_t>() : 0;
+    std::vector<std::string> paid, free;
+    for (auto& choice : last["choices"]) {
+        auto label = choice.value("label", "");
+        std::string target;
+        for (auto& control : last["controls"])
+            if (target.empty() && !label.empty() && control.value("label", "") == label)
+                target = TargetOf(control, last["controls"]);
+        if (target.empty()) continue;
+        int price = choice.value("price", 0);
+        (price > 0 && price <= stars ? paid : free).push_back(target);
+    }
+    if (Chance(0.8) && tapOne(paid)) return true;
+    if (tapOne(free) || tapOne(paid)) return true;
+    if (last["line"].is_string()) {
+        Command("advance");
+        return true;
+    }
+    // Otherwise the controls that lead into a chapter, through it and out of it, and a wardrobe's
+    // tabs, which a random pick among its many items seldom finds.
+    std::vector<std::string> onward, tabs;
+    for (auto& control : last["controls"]) {
+        auto path = control.value("path", "");
+        auto target = TargetOf(control, last["controls"]);
+        if (target.empty()) continue;
+        if (path.starts_with("Wardrobe/") && path.find("/tabs/") != std::string::npos) tabs.push_back(target);
+        static constexpr std::array ways{"/playButton",     "StoryMenu/details/play", "/receiveButton",
+                                         "/continueButton", "BottomPanel/next",       "/accept"};
+        for (std::string_view way : ways)
+            if (path.ends_with(way)) onward.push_back(target);
+    }
+    if (Chance(0.5) && tapOne(tabs)) return true;
+    return tapOne(onward);
+}
+
 void RandomPlayer::StepWhilePlaying() {
     if (blurred && Chance(0.4)) {
         Command("focus");
         return;
     }
+    if (Chance(0.5) && StepOnward()) return;
     std::vector<std::string> targets;
     for (auto& control : last["controls"])
-        if (auto target = TargetOf(control); !target.empty()) targets.push_back(target);
+        if (auto target = TargetOf(control, last["controls"]); !target.empty()) targets.push_back(target);
     bool reading = last["line"].is_string();
     if (reading && Chance(0.3)) {
         Command("advance");

@@ -86,6 +86,9 @@ private:
     void StepWhileDown();
     void StepWhilePaused();
     void StepWhilePlaying();
+    /// A step that carries the play on, as a player who reads the story takes: a choice, the text, a
+    /// way into or through a chapter, or a wardrobe's tab. False when the state offers none.
+    bool StepOnward();
 
     /// Issues a command and, unless it is `state`, reads the state and checks it.
     nlohmann::json Command(const std::string& line);
@@ -102,6 +105,8 @@ private:
     /// Follows the lobby's advert: once watched, its reward waits on a notification for its Take.
     void FollowAdvert(const nlohmann::json& state);
     void ToggleFault();
+    /// Whether the run ended with the last command in an orderly way, not by a kill.
+    bool EndedInOrder() const;
     void CheckResume(const nlohmann::json& state);
     void CheckPurchases(const nlohmann::json& state);
     [[noreturn]] void Fail(const std::string& what) const;
@@ -109,8 +114,8 @@ private:
     void Note(const std::string& why) const;
     RandomPlayerResult Checked(const std::function<void()>& play);
 
-    /// A target the driver's command line can carry for a control of the state, or empty.
-    static std::string TargetOf(const nlohmann::json& control);
+    /// A target the driver's command line can carry for one of the state's controls, or empty.
+    static std::string TargetOf(const nlohmann::json& control, const nlohmann::json& controls);
     int Pick(int count);
     bool Chance(double probability);
     double Between(double low, double high);
