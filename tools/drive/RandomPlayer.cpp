@@ -25,9 +25,6 @@ struct Violation : std::runtime_error {
 constexpr std::array faultNames{"network",    "time-service", "cloud-dependencies",
                                 "cloud-read", "cloud-write",  "sign-in",
                                 "billing",    "adverts",      "disk-write"};
-/// With one of these on, the run has no usable cloud or cannot keep what it writes, so its counts
-/// may rightly differ from the ledger at the next start.
-constexpr std::array exemptingFaults{"cloud-dependencies", "cloud-read", "sign-in", "disk-write"};
 
 std::string LanguageOf(const RandomPlayerOptions& options) {
     return options.language.empty() ? (options.seed % 2 ? "ru" : "en") : options.language;
@@ -231,10 +228,8 @@ json RandomPlayer::Command(const std::string& line) {
     if (words.size() == 3 && words[0] == "fault" && answer.value("ok", false)) {
         if (words[2] == "on") {
             faultsOn.insert(words[1]);
-            // A run that loses its cloud or its disk for a while may rightly lose counts.
-            if (running &&
-                std::find(exemptingFaults.begin(), exemptingFaults.end(), words[1]) != exemptingFaults.end())
-                runExempt = true;
+            // A run that loses its disk for a while may rightly lose counts.
+            if (running && words[1] == "disk-write") runExempt = true;
         } else {
             faultsOn.erase(words[1]);
         }
@@ -277,9 +272,7 @@ void RandomPlayer::CountTab(const std::string& target) {
 void RandomPlayer::Observe(const json& state) {
     bool wasRunning = running;
     running = state.value("running", false);
-    if (running)
-        for (auto* fault : exemptingFaults)
-            if (faultsOn.contains(fault)) runExempt = true;
+    if (running && faultsOn.contains("disk-write")) runExempt = true;
     result.errorsLogged += static_cast<int>(state["errors"].size());
     if (last["language"].is_string() && state["language"].is_string() &&
         last["language"] != state["language"])
@@ -295,13 +288,6 @@ void RandomPlayer::Observe(const json& state) {
     CheckNotStuck(state);
 
     if (wasRunning && !running) {
-        // The counts of a run that ends are found again at the next start, unless the run could not
-        // keep them. A run that never showed the wallet changed nothing: what the run before it left
-        // still decides, so that a start without a cloud is not taken for the ledger the next time.
-        if (runExempt)
-            compareAtLaunch = false;
-        else if (walletSeen)
-            compareAtLaunch = stars.has_value();
         paused = blurred = false;
         beforePause.reset();
     }
@@ -314,35 +300,47 @@ void RandomPlayer::CheckLedger(const json& state) {
     if (state["stars"].is_null() || state["tickets"].is_null()) return;
     std::int64_t shownStars = state["stars"].get<std::int64_t>();
     std::int64_t shownTickets = state["tickets"].get<std::int64_t>();
+    bool cloud = state["cloud"] == true;
     if (!walletSeen) {
         walletSeen = true;
         std::int64_t loadedStars = shownStars - changes.stars;
         std::int64_t loadedTickets = shownTickets - changes.tickets;
-        if (compareAtLaunch && !runExempt && stars && tickets) {
+        // A run with a cloud starts from the cloud's counts once it has any; one without, from the
+        // device's own copy, which every change writes.
+        bool fromCloud = cloud && cloudHolds;
+        auto& copy = fromCloud ? cloudCopy : deviceCopy;
+        if (stars && !copy)
+            Note(fmt::format("the counts at this start are not compared: a failing disk left {} copy unknown",
+                             fromCloud ? "the cloud's" : "the device's"));
+        if (stars && copy) {
             ++result.ledgerChecks;
             // Tickets come back while the game is closed: every whole interval since the running
             // one started, up to the threshold.
-            std::int64_t room = std::max<std::int64_t>(0, threshold - *tickets);
+            std::int64_t room = std::max<std::int64_t>(0, threshold - copy->tickets);
             auto intervals =
-                static_cast<std::int64_t>(std::floor(2 * std::max(0.0, now - ticketAnchor) / interval));
+                static_cast<std::int64_t>(std::floor(2 * std::max(0.0, now - copy->anchor) / interval));
             std::int64_t regenerated = std::min(room, intervals);
             bool purchase = purchasePending.has_value();
             // An advert's reward that waited for its Take is paid as the app is left, in the quit's
             // own frames, which no state shows.
-            bool advertPaid = advertRewardAtQuit && loadedStars == *stars + advertReward;
-            if (loadedStars != *stars && !(purchase && loadedStars > *stars) && !advertPaid)
-                Fail(fmt::format("the run started with {} Stars, but {} were earned less spent", loadedStars,
-                                 *stars));
-            if (loadedTickets < *tickets || (loadedTickets > *tickets + regenerated && !purchase))
-                Fail(fmt::format("the run started with {} Tickets, but {} were earned less spent{}",
-                                 loadedTickets, *tickets,
-                                 regenerated ? fmt::format(" and up to {} came back with time", regenerated)
-                                             : std::string()));
+            bool advertPaid = advertRewardAtQuit && loadedStars == copy->stars + advertReward;
+            auto whose = fromCloud ? "in the cloud" : "on the device";
+            if (loadedStars != copy->stars && !(purchase && loadedStars > copy->stars) && !advertPaid)
+                Fail(fmt::format("the run started with {} Stars, but {} were earned less spent, as kept {}",
+                                 loadedStars, copy->stars, whose));
+            if (loadedTickets < copy->tickets || (loadedTickets > copy->tickets + regenerated && !purchase))
+                Fail(fmt::format(
+                    "the run started with {} Tickets, but {} were earned less spent{}, as kept {}",
+                    loadedTickets, copy->tickets,
+                    regenerated ? fmt::format(" and up to {} came back with time", regenerated)
+                                : std::string(),
+                    whose));
             // What a previous run was paid as it closed shows only in the counts it left.
-            if (purchase && (loadedStars > *stars || loadedTickets > *tickets + regenerated))
+            if (purchase && (loadedStars > copy->stars || loadedTickets > copy->tickets + regenerated))
                 purchasePending.reset();
+            ticketAnchor = copy->anchor;
         }
-        if (!tickets || loadedTickets != *tickets) ticketAnchor = now - interval;
+        if (!copy || loadedTickets != copy->tickets) ticketAnchor = now - interval;
         stars = loadedStars;
         tickets = loadedTickets;
     }
@@ -354,6 +352,18 @@ void RandomPlayer::CheckLedger(const json& state) {
     if (*stars != shownStars || *tickets != shownTickets)
         Fail(fmt::format("the wallet shows {} Stars and {} Tickets, but its events add up to {} and {}",
                          shownStars, shownTickets, *stars, *tickets));
+    // What the next start finds: the device keeps every change, and so does the cloud of a run that
+    // has one, unless the disk failed on the way, which may leave either with an older count.
+    if (runExempt) {
+        deviceCopy.reset();
+        cloudCopy.reset();
+        return;
+    }
+    deviceCopy = Counts{*stars, *tickets, ticketAnchor};
+    if (cloud) {
+        cloudCopy = deviceCopy;
+        cloudHolds = true;
+    }
 }
 
 void RandomPlayer::CheckCharges(const json& state) {
@@ -669,7 +679,8 @@ bool RandomPlayer::StepOnward() {
     }
     if (Chance(0.8) && tapOne(paid)) return true;
     if (tapOne(free) || tapOne(paid)) return true;
-    if (last["line"].is_string()) {
+    // The text, unless something covers it: then what covers it is the way on.
+    if (last["line"].is_string() && (lastCommand != "advance" || lastOk)) {
         Command("advance");
         return true;
     }
@@ -682,7 +693,8 @@ bool RandomPlayer::StepOnward() {
         if (target.empty()) continue;
         if (path.starts_with("Wardrobe/") && path.find("/tabs/") != std::string::npos) tabs.push_back(target);
         static constexpr std::array ways{"/playButton",     "StoryMenu/details/play", "/receiveButton",
-                                         "/continueButton", "BottomPanel/next",       "/accept"};
+                                         "/continueButton", "BottomPanel/next",       "/accept",
+                                         "/closeButton"};
         for (std::string_view way : ways)
             if (path.ends_with(way)) onward.push_back(target);
     }

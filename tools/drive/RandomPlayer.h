@@ -149,14 +149,21 @@ private:
     double latency = 0;
     /// Until this step an account merge may change the counts, so no change is judged a charge.
     int mergeUntil = -1;
-    /// Whether the run went on without a usable cloud or with a failing disk at some time.
+    /// Whether the run went on with a failing disk at some time, so that what it wrote may be lost.
     bool runExempt = false;
-    /// Whether the next run's loaded counts are to be compared with the ledger.
-    bool compareAtLaunch = false;
     bool walletSeen = false;
 
     /// Stars and Tickets as earned less spent, once the first run has shown them.
     std::optional<std::int64_t> stars, tickets;
+    /// Counts as a store keeps them, with the time the running Ticket interval started.
+    struct Counts {
+        std::int64_t stars = 0, tickets = 0;
+        double anchor = 0;
+    };
+    /// What the device and the cloud hold for the next start; unknown after a failing disk.
+    std::optional<Counts> deviceCopy, cloudCopy;
+    /// Whether a run with a cloud has shown the wallet, so that the cloud holds counts.
+    bool cloudHolds = false;
     int threshold = 3;
     int advertReward = 5;
     /// An advert was shown in this run and has paid nothing since; the last run was quit with its
