@@ -19,6 +19,7 @@
 #include "engine/ui/Label.h"
 #include "story/actors/ChoiceHandlers.h"
 #include "story/actors/TextPrinters.h"
+#include "story/playback/ScriptPlayer.h"
 #include "story/services/Services.h"
 #include "story/services/StoryEngine.h"
 
@@ -339,11 +340,18 @@ json Driver::Story() const {
     bool slot = novel && novel->stateManager &&
                 novel->stateManager->GameSlotManager().SaveSlotExists(
                     NovelController::SlotName(stories->CurrentStoryId()));
+    // Whether the script waits on a line of text: between two lines it runs on past the one showing.
+    bool reading = false;
+    if (auto* player = Story::StoryEngine::TryGetService<Story::ScriptPlayer>();
+        player && player->PlayedScript() && player->WaitingIndex() >= 0 &&
+        player->WaitingIndex() < player->PlayedScript()->LineCount())
+        reading = player->PlayedScript()->Line(player->WaitingIndex()).kind == Story::ScriptLine::Kind::Text;
     return {{"id", stories->CurrentStoryId()},
             {"chapter", stories->CurrentChapterID()},
             {"live", novel && novel->IsChapterLive()},
             {"complete", stories->CurrentStory().IsChapterComplete()},
-            {"slot", slot}};
+            {"slot", slot},
+            {"reading", reading}};
 }
 
 Story::TextPrinter* Driver::ShowingPrinter() const {

@@ -64,8 +64,8 @@ private:
     nlohmann::json State();
     /// The story variables by name, as a script reads them.
     nlohmann::json Variables() const;
-    /// The selected story, its current chapter, whether a chapter is live and whether the story has a
-    /// slot to resume; null before the lobby.
+    /// The selected story, its current chapter, whether a chapter is live, whether the story has a
+    /// slot to resume and whether its script waits on a line of text; null before the lobby.
     nlohmann::json Story() const;
     /// The story's printer that shows on top, or null.
     Story::TextPrinter* ShowingPrinter() const;

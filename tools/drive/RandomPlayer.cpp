@@ -67,6 +67,11 @@ bool Live(const json& state) { return state["story"].is_object() && state["story
 
 int StoryId(const json& state) { return state["story"].is_object() ? state["story"].value("id", -1) : -1; }
 
+/// Whether the story shows a line and its script waits on it.
+bool Reading(const json& state) {
+    return state["line"].is_string() && state["story"].is_object() && state["story"].value("reading", false);
+}
+
 bool Playing(const json& state) {
     return state["state"] == "StoryPlaying" || state["state"] == "WardrobeFromStory";
 }
@@ -452,7 +457,7 @@ void RandomPlayer::CheckSlots(const json& state) {
     if (EndedInOrder() && Live(last) && Playing(last) && !last["story"].value("complete", true) && !disk) {
         // Closing the window loses the focus first, which writes the slot.
         auto moment = MomentOf(last);
-        slots[StoryId(last)] = {moment, step, true, moment.line.is_string()};
+        slots[StoryId(last)] = {moment, step, true, Reading(last)};
     }
     if (!running || !state["story"].is_object()) return;
     int id = StoryId(state);
@@ -466,9 +471,10 @@ void RandomPlayer::CheckSlots(const json& state) {
             if (!slot && !disk)
                 Fail(fmt::format("story {} left its live chapter without writing a slot", id));
             if (slot && !disk) {
-                // A chapter left before its first line resumes at that line: nothing to compare.
-                auto moment = left ? MomentOf(last) : MomentOf(state);
-                slots[id] = {moment, step, true, moment.line.is_string()};
+                // A chapter left before its first line, or between two, resumes at a line that did
+                // not show yet: nothing to compare.
+                auto& seen = left ? last : state;
+                slots[id] = {MomentOf(seen), step, true, Reading(seen)};
             }
         }
     }
@@ -523,9 +529,9 @@ void RandomPlayer::CheckResume(const json& state) {
     }
     if (!Live(state)) resuming.reset();
 
-    // A pause keeps a story as it was; what was still loading may go on after the resume.
-    if (lastCommand.starts_with("pause") && running && last["state"] == "StoryPlaying" &&
-        last["line"].is_string())
+    // A pause keeps a story as it was; what was still loading, or running on between two lines, may go
+    // on after the resume.
+    if (lastCommand.starts_with("pause") && running && last["state"] == "StoryPlaying" && Reading(last))
         beforePause = MomentOf(last);
     if (lastCommand.starts_with("resume") && beforePause) {
         ++result.lookChecks;
