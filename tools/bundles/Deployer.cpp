@@ -8,6 +8,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <spawn.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -23,6 +24,9 @@ std::string Required(const nlohmann::json& settings, const char* field, const st
         throw std::runtime_error(file.string() + ": field \"" + field + "\" must be a non-empty text");
     return settings[field].get<std::string>();
 }
+
+constexpr const char* KeyVariable = "VERELTA_SPACE_KEY";
+constexpr const char* SecretVariable = "VERELTA_SPACE_SECRET";
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -42,7 +46,7 @@ BundlesConfig BundlesConfig::Load(const std::filesystem::path& settings) {
         throw std::runtime_error(settings.string() + ": not valid JSON: " + error.what());
     }
     return {Required(json, "endpoint", settings), Required(json, "bucket", settings),
-            Environment("VERELTA_SPACE_KEY"), Environment("VERELTA_SPACE_SECRET")};
+            Environment(KeyVariable), Environment(SecretVariable)};
 }
 
 DigitalOceanBundleDeployer::DigitalOceanBundleDeployer(std::string spaceKey, std::string spaceSecret,
@@ -62,7 +66,23 @@ std::string DigitalOceanBundleDeployer::Redacted(std::string text) const {
     return text;
 }
 
-int DigitalOceanBundleDeployer::Run(const std::vector<std::string>& arguments) const {
+std::vector<std::string> DigitalOceanBundleDeployer::Environment(bool withSecrets) const {
+    std::vector<std::string> variables;
+    for (char** each = environ; *each != nullptr; ++each) {
+        std::string_view variable(*each);
+        auto equals = variable.find('=');
+        auto name = variable.substr(0, equals);
+        auto value = equals == std::string_view::npos ? std::string_view() : variable.substr(equals + 1);
+        auto holds = [&](const std::string& secret) {
+            return !secret.empty() && value.find(secret) != std::string_view::npos;
+        };
+        bool secret = name == KeyVariable || name == SecretVariable || holds(spaceKey) || holds(spaceSecret);
+        if (withSecrets || !secret) variables.emplace_back(variable);
+    }
+    return variables;
+}
+
+int DigitalOceanBundleDeployer::Run(const std::vector<std::string>& arguments, bool withSecrets) const {
     auto folder = std::filesystem::current_path() / "DeployScripts";
     int output[2];
     if (pipe(output) != 0)
@@ -77,8 +97,13 @@ int DigitalOceanBundleDeployer::Run(const std::vector<std::string>& arguments) c
     for (auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    auto environment = Environment(withSecrets);
+    std::vector<char*> envp;
+    for (auto& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t child = 0;
-    int started = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    int started = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
     if (started != 0) {
@@ -105,10 +130,12 @@ int DigitalOceanBundleDeployer::Run(const std::vector<std::string>& arguments) c
 }
 
 void DigitalOceanBundleDeployer::DeployBundle() const {
-    if (int status = Run({"npm", "install"}); status != 0)
+    // The install runs the install scripts of every package it fetches: it gets neither secret.
+    if (int status = Run({"npm", "install"}, false); status != 0)
         throw std::runtime_error("npm install failed with status " + std::to_string(status));
     if (int status = Run({"npm", "start", "bucket=" + bucket, "spaceKey=" + spaceKey,
-                          "spaceSecret=" + spaceSecret, "endpoint=" + endpoint});
+                          "spaceSecret=" + spaceSecret, "endpoint=" + endpoint},
+                         true);
         status != 0)
         throw std::runtime_error("npm start failed with status " + std::to_string(status));
 }

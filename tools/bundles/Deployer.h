@@ -28,13 +28,17 @@ public:
                                std::string endpoint);
 
     /// Runs both steps and waits for them; raises when a step cannot start or fails. The key and the
-    /// secret appear in no output: whatever the script prints has them blanked out.
+    /// secret appear in no output: whatever the script prints has them blanked out. Only `npm start`
+    /// gets them, on its command line and in its environment; `npm install` sees neither.
     void DeployBundle() const;
 
 private:
     /// Runs one program (found on the PATH) with its arguments, no shell between, and returns its
     /// exit status; raises when it cannot start.
-    int Run(const std::vector<std::string>& arguments) const;
+    int Run(const std::vector<std::string>& arguments, bool withSecrets) const;
+    /// This process's environment; without the secrets, less every variable that holds the key
+    /// or the secret, under their own names or any other.
+    std::vector<std::string> Environment(bool withSecrets) const;
     std::string Redacted(std::string text) const;
 
     std::string spaceKey;

@@ -26,6 +26,9 @@ struct StandIn : ::testing::Test {
                "echo \"$(pwd) $*\" >> \""
             << (root / "calls").string()
             << "\"\n"
+               "env > \""
+            << root.string()
+            << "/env-$1\"\n"
                "echo \"npm says: $*\"\n"
                "[ \"$1\" = \"$FAIL_STEP\" ] && exit 3\n"
                "exit 0\n";
@@ -37,8 +40,16 @@ struct StandIn : ::testing::Test {
     void TearDown() override {
         std::filesystem::current_path(previousFolder);
         setenv("PATH", previousPath.c_str(), 1);
-        unsetenv("FAIL_STEP");
+        for (auto* name : {"FAIL_STEP", "VERELTA_SPACE_KEY", "VERELTA_SPACE_SECRET", "DEPLOY_COPY"})
+            unsetenv(name);
         std::filesystem::remove_all(root);
+    }
+    /// The environment the stand-in saw at the step `step`, a variable a line.
+    std::string EnvironmentOf(const std::string& step) {
+        std::ifstream file(root / ("env-" + step));
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
     }
     std::vector<std::string> Calls() {
         std::vector<std::string> calls;
@@ -118,4 +129,21 @@ TEST_F(StandIn, AKeyOrSecretThatHoldsTheOtherIsBlankedWhole) {
         std::string output = testing::internal::GetCapturedStdout();
         EXPECT_NE(output.find("spaceKey=*** spaceSecret=*** endpoint="), std::string::npos) << output;
     }
+}
+
+// The install step runs the install scripts of every package it fetches: none of them may read the
+// key or the secret, under their own names or any other.
+TEST_F(StandIn, OnlyTheStartStepGetsTheKeyAndTheSecretInItsEnvironment) {
+    setenv("VERELTA_SPACE_KEY", "KEY123", 1);
+    setenv("VERELTA_SPACE_SECRET", "SECRET456", 1);
+    setenv("DEPLOY_COPY", "token:SECRET456", 1);
+    testing::internal::CaptureStdout();
+    Deployer().DeployBundle();
+    testing::internal::GetCapturedStdout();
+    auto install = EnvironmentOf("install");
+    ASSERT_NE(install.find("PATH=" + (root / "bin").string()), std::string::npos) << "the rest is kept";
+    for (auto* secret : {"KEY123", "SECRET456", "VERELTA_SPACE_KEY", "VERELTA_SPACE_SECRET", "DEPLOY_COPY"})
+        EXPECT_EQ(install.find(secret), std::string::npos) << secret << " in\n" << install;
+    auto start = EnvironmentOf("start");
+    EXPECT_NE(start.find("VERELTA_SPACE_SECRET=SECRET456"), std::string::npos) << start;
 }

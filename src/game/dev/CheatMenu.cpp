@@ -48,7 +48,8 @@ void CheatMenu::Start() {
 }
 
 void CheatMenu::Update() {
-    if (isInitialized && Engine::Interface::Current().AllTouches() == 3) ShowMenu();
+    // A menu that removes itself still runs to the end of that frame.
+    if (isInitialized && UseCheats() && Engine::Interface::Current().AllTouches() == 3) ShowMenu();
 }
 
 void CheatMenu::SetWithCheatsEnabled() {

@@ -6,6 +6,7 @@
 #include "game/online/OnlineServices.h"
 
 #include "engine/host/Application.h"
+#include "engine/tasks/Scheduler.h"
 
 #include <cmath>
 
@@ -35,7 +36,10 @@ void Stopwatch::Save() const {
 }
 
 void Stopwatch::Update() {
-    if (doMeasure) elapsed += static_cast<float>(Engine::Time::UnscaledDelta());
+    // Real time while the app runs: the first frame after a return from the background would
+    // otherwise count all the time away as reading.
+    if (doMeasure)
+        elapsed += static_cast<float>(Engine::Scheduler::Current().DeltaTime(Engine::TimeKind::Active));
 }
 
 double Stopwatch::GetFormatMS() const {

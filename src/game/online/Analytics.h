@@ -11,8 +11,9 @@
 
 namespace Verelta::Analytics {
 
-/// Seconds counted while measuring, in real time: pauses of the game's time scale do not stop it.
-/// Made with a preferences key, it starts from the seconds kept there and can keep them again.
+/// Seconds counted while measuring, in real time while the app runs: pauses of the game's time
+/// scale do not stop it, and the time the app spends in the background is not counted. Made with
+/// a preferences key, it starts from the seconds kept there and can keep them again.
 class Stopwatch {
 public:
     explicit Stopwatch(std::string saveKey);
@@ -24,7 +25,7 @@ public:
     void Reset() { elapsed = 0; }
     void Restart();
     void Save() const;
-    /// Counts one frame of unscaled time while measuring.
+    /// Counts one frame's real time while measuring, less any time the app was suspended in it.
     void Update();
 
     bool IsMeasuring() const { return doMeasure; }

@@ -103,6 +103,7 @@ Shipped Shipped::Load(const std::filesystem::path& root) {
     auto configuration = Scenes::StoryConfiguration();
     for (auto& view : configuration->GetConfiguration<Story::UIConfiguration>().customUI)
         shipped.views.push_back(view.name);
+    shipped.avatars = GameConfiguration::Load().avatars;
     return shipped;
 }
 
@@ -205,6 +206,10 @@ void CheckNames(const Shipped& shipped, Findings& findings) {
             } else if (name == "Introduce") {
                 if (!shipped.table.at("English").contains("character_" + nameless))
                     fault(line, fmt::format("{} has no name (character_{})", nameless, nameless));
+                // The relationships popup shows the introduced with their avatars.
+                if (!shipped.avatars.avatars.contains(nameless))
+                    fault(line, fmt::format("{} has no avatar (config/AvatarsConfig.json, field avatars.{})",
+                                            nameless, nameless));
             }
         }
     }

@@ -2,6 +2,7 @@
 
 // Checks of the content that ships, each adding "file:line: what is wrong" to a list of findings.
 
+#include "game/core/Configs.h"
 #include "game/novel/StoryConfig.h"
 #include "story/script/Script.h"
 
@@ -34,6 +35,8 @@ struct Shipped {
     std::map<std::string, std::map<std::string, std::string>> table;
     /// The views a script can show and hide by name.
     std::vector<std::string> views;
+    /// The avatar of each character the relationships can list.
+    Verelta::AvatarsConfig avatars;
     Findings readFaults;
 
     /// Needs the game's assets to be current (the configuration checks its pictures).
@@ -47,7 +50,8 @@ std::shared_ptr<Story::Script> ReadChapterScript(const std::string& name, const 
 
 /// Faults of reading, and texts without their Russian (or Russian without its text).
 void CheckScripts(const Shipped& shipped, Findings& findings);
-/// Pictures, sounds, stats, items, images, views, choices and wardrobe views that the scripts name.
+/// Pictures, sounds, stats, items, images, views, choices, wardrobe views and introduced
+/// characters' names and avatars that the scripts name.
 void CheckNames(const Shipped& shipped, Findings& findings);
 /// Keys that the content or the code asks the table for, in both languages.
 void CheckKeys(const Shipped& shipped, const std::filesystem::path& sources, Findings& findings);

@@ -72,6 +72,8 @@ TEST_F(ShippedContent, TheChecksFindAFaultyChaptersFaults) {
          "Story0.story:1: no picture Backgrounds/Nowhere"},
         {"@Goto .loop\n== loop\nRound and round.\n@Goto .loop\n",
          "Story0.story:1: a way that goes round for ever"},
+        {"@background Bar\n@Introduce Tom\n@showUI FinishMenu\n@stop\n",
+         "Story0.story:2: Tom has no avatar (config/AvatarsConfig.json, field avatars.Tom)"},
     };
     for (auto& [script, expected] : cases) {
         SCOPED_TRACE(script);
@@ -79,6 +81,7 @@ TEST_F(ShippedContent, TheChecksFindAFaultyChaptersFaults) {
         faulty.script = ContentChecks::ReadChapterScript("Story0", script);
         ContentChecks::Shipped one = shipped;
         one.chapters = {faulty};
+        one.avatars.avatars.erase("Tom"); // named in the table, but here without his avatar
         Findings findings;
         ContentChecks::CheckNames(one, findings);
         ContentChecks::CheckPaths(one, findings);

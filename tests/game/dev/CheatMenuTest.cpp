@@ -9,6 +9,7 @@
 #include "game/economy/Stars.h"
 #include "game/economy/Tickets.h"
 #include "game/economy/Wallet.h"
+#include "game/lobby/LobbyController.h"
 #include "game/novel/CharactersIntroductor.h"
 #include "game/novel/EngineServices.h"
 #include "game/novel/NovelController.h"
@@ -17,6 +18,7 @@
 #include "game/novel/StoryVariables.h"
 #include "game/wardrobe/WardrobeController.h"
 #include "game/wardrobe/WardrobeData.h"
+#include "scenes/screens/Screens.h"
 
 #include "engine/host/Application.h"
 #include "story/services/Services.h"
@@ -62,6 +64,21 @@ TEST(CheatsOff, AReleaseBuildHasNoMenuAndThreeFingersOpenNothing) {
     game.Run("touches 3");
     game.Run("expect-no CheatMenu/showButton");
     game.Run("expect-no \"Сброс прогресса\"");
+}
+
+// The menu removes itself in its first frame but lives to that frame's end, its update included:
+// a menu made while the game runs starts in a frame in which three fingers are down.
+TEST(CheatsOff, ThreeFingersInTheFrameTheMenuRemovesItselfOpenNothing) {
+    Testing::GameDrive game;
+    game.LaunchToLobby();
+    game.State();
+    auto& root = Engine::World::Current().FindFirst<LobbyController>()->Owner().GetScene().Root();
+    Scenes::BuildDeveloperMenu(root);
+    game.Run("touches 3");
+    EXPECT_EQ(Engine::World::Current().FindFirst<CheatMenu>(true), nullptr);
+    auto events = game.State()["events"];
+    for (auto& event : events)
+        EXPECT_NE(event["name"], "cheatMenu_shown");
 }
 
 TEST_F(Cheats, TheButtonAndThreeFingersOpenThePanelWhichATapOnItCloses) {

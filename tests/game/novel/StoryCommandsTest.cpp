@@ -323,6 +323,39 @@ TEST_F(Commands, TheRelationshipsPopupListsTheCharactersMetWithTheirValuesFreshA
     }
 }
 
+// An id without an avatar (a content fault, or one kept from an older version) costs its own row only.
+TEST(RelationshipsPopup, ACharacterWithoutAnAvatarIsLoggedAndTheOthersAreListed) {
+    GameDrive game{{{"Story0", R"(@background Bar
+@Introduce Hunter
+@Introduce Ghost
+@Introduce Tom
+Tom: Evening.
+@stop
+)"}}};
+    game.Launch();
+    game.CloseDailyReward();
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    game.Await("Evening.");
+    game.State();
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        game.Run("tap StoryOverlay/eyeButton");
+        game.Run("tap StoryOverlay/panel/relationshipsButton");
+        game.Frames(2);
+        auto& views = Find("StoryOverlay/RelationshipsPopup/card", "views");
+        ASSERT_EQ(views.ChildCount(), 2u);
+        for (std::size_t row = 0; row < 2; ++row)
+            EXPECT_NE(views.Child(row).Require<UI::RelationshipsView>().avatar->GetSprite(), nullptr);
+        auto errors = game.State()["errors"];
+        ASSERT_EQ(errors.size(), 1u) << errors;
+        EXPECT_NE(errors[0].get<std::string>().find("Ghost"), std::string::npos) << errors;
+        game.Run("tap StoryOverlay/RelationshipsPopup");
+        game.Frames(2);
+        game.Run("tap StoryOverlay/eyeButton");
+    }
+}
+
 TEST(Cast, EachCharacterOnStageShowsTheirOwnPicturesUnderTheirName) {
     GameDrive game{{{"Story0", R"(@background Bar
 @character Hunter appearance:angry pos:0.3

@@ -1,5 +1,7 @@
 #include "game/online/Analytics.h"
+#include "game/GameDrive.h"
 #include "game/Phone.h"
+#include "game/TestChapters.h"
 #include "game/core/SaveKeys.h"
 #include "game/economy/Stars.h"
 #include "game/economy/Wallet.h"
@@ -71,4 +73,25 @@ TEST_F(AnalyticsRun, WithAnalyticsOffOnlyTheDeveloperMenuIsReported) {
     EXPECT_EQ(events[0]["name"], "cheatMenu_shown");
     EXPECT_TRUE(events[0]["parameters"]["version"].get<std::string>().ends_with("-100"));
     EXPECT_FALSE(Framework().ChapterReadingStopwatch().has_value());
+}
+
+// The app's time in the background is no reading: the frame after a return carries all of it.
+TEST_F(AnalyticsRun, TheReadingTimeLeavesOutTheTimeTheAppWasAway) {
+    GameDrive game(RoadChapters());
+    game.LaunchToLobby();
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    game.Await("Evening.");
+    float start = Framework().ChapterReadingStopwatch()->Elapsed();
+    game.Run("wait 10");
+    game.Run("pause");
+    game.Run("wait 600");
+    game.Run("resume");
+    game.Run("tap StoryOverlay/eyeButton");
+    game.Run("tap StoryOverlay/panel/homeButton");
+    game.Frames(10);
+    ASSERT_FALSE(Framework().ChapterReadingStopwatch()->IsMeasuring());
+    EXPECT_NEAR(Framework().ChapterReadingStopwatch()->Elapsed() - start, 10, 0.5);
+    game.Run("pause");
+    EXPECT_NEAR(Preferences().GetFloat(Key), Framework().ChapterReadingStopwatch()->Elapsed(), 0.01);
 }

@@ -5,6 +5,7 @@
 #include "game/novel/CharactersIntroductor.h"
 #include "game/novel/StoryVariables.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Interface.h"
 
@@ -54,7 +55,15 @@ void RelationshipsPopup::BuildViews() {
     auto& world = Engine::World::Current();
     for (const auto& id : introductor->Characters()) {
         auto& made = world.Instantiate(viewPrefab, *parent);
-        made.Require<RelationshipsView>().Initialize(id);
+        try {
+            made.Require<RelationshipsView>().Initialize(id);
+        } catch (const std::exception& error) {
+            // A row that cannot be built costs only itself: the others are still listed.
+            Engine::Log::Error("{}: no row for the character \"{}\": {}", Owner().Path(), id, error.what());
+            made.SetActive(false);
+            made.Destroy();
+            continue;
+        }
         views.emplace_back(&made);
     }
     if (Engine::Interface::HasCurrent()) Engine::Interface::Current().Layout();
