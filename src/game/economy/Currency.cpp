@@ -5,6 +5,8 @@
 #include "game/online/BackendController.h"
 #include "game/online/Database.h"
 
+#include "engine/base/Log.h"
+
 #include <algorithm>
 
 namespace Verelta {
@@ -45,9 +47,19 @@ int Currency::LocalCount(std::string_view saveKey) const {
     return value;
 }
 
-void Currency::WriteToCloud(std::string_view saveKey) const {
+void Currency::Keep(std::string_view saveKey) const {
+    // The cloud's note first: a kill before the device's copy is written then leaves that copy one
+    // change behind, which only a start without the cloud shows, while the note brings the change
+    // to every start with it. The other way round the change would be lost for good.
     if (auto* database = ProfileStore())
         Engine::Forget(database->SaveValueAsync(std::string(saveKey), count, [] { ShowDatabaseError(); }));
+    try {
+        if (auto* saves = SaveLoadData::Instance()) saves->Save(saveKey, count);
+    } catch (const std::exception& error) {
+        // The change stands in this run; the next save tries the device again.
+        Engine::Log::Error("The {} ({}) could not be written on the device: {}", saveKey, count,
+                           error.what());
+    }
 }
 
 void Currency::SaveCount(std::string_view saveKey) const {

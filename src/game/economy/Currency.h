@@ -25,7 +25,7 @@ struct CurrencyData {
 };
 
 /// An amount of one currency. A change stores the amount and tells the listeners; the currencies
-/// below also write every change to the cloud profile at once. No bound is enforced on a count
+/// below also write every change to the cloud profile and the device at once. No bound is enforced on a count
 /// but the 32-bit range, where it stops rather than wrapping around.
 class Currency {
 public:
@@ -57,8 +57,9 @@ protected:
     /// The amount to start a run with when the cloud has none: the local save's, else the start
     /// amount.
     int LocalCount(std::string_view saveKey) const;
-    /// Starts the cloud write of the count under `saveKey`; a failure shows the closing notice.
-    void WriteToCloud(std::string_view saveKey) const;
+    /// Keeps a change of the count under `saveKey`: noted for the cloud and sent there (a failure
+    /// shows the closing notice), then written on the device.
+    void Keep(std::string_view saveKey) const;
     /// The save on pause and quit: the cloud write without waiting and without a notice, then the
     /// local save.
     void SaveCount(std::string_view saveKey) const;

@@ -15,7 +15,7 @@ void Stars::SetCount(std::int64_t value) {
         if (change < 0) Analytics::TrackStarsOutcome(change);
     }
     if (count == 0) OnOutOfStars();
-    WriteToCloud(SaveKeys::Stars);
+    Keep(SaveKeys::Stars);
     Announce(change);
 }
 

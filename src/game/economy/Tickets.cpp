@@ -48,7 +48,7 @@ void Tickets::SetCount(std::int64_t value) {
     StoreCount(newCount);
     // A running interval goes on: spending or earning during it does not restart it.
     if (count < Config().thresholdToRegenerateTickets && isInitialized) running.Add(StartRegeneration());
-    WriteToCloud(SaveKeys::Tickets);
+    Keep(SaveKeys::Tickets);
     Announce(change);
 }
 

@@ -21,6 +21,13 @@ Engine::Preferences& Store() { return Engine::Application::Current().GetPreferen
 
 const std::string StarsKey(SaveKeys::Stars);
 const std::string TicketsKey(SaveKeys::Tickets);
+const std::string OfferKey(SaveKeys::IsProfitablePurchased);
+
+/// A noted value as the record holds it: the offer's flag as a boolean, a count as an integer.
+nlohmann::json CloudValue(const std::string& key, int noted) {
+    if (key == OfferKey) return noted != 0;
+    return noted;
+}
 
 Engine::Task<> Finished() { co_return; }
 
@@ -111,6 +118,7 @@ Engine::Task<CurrencyData> Database::LoadCurrencyOf(std::string uid) {
     // What did not reach the cloud is newer than what the cloud holds.
     auto unsentStars = co_await DeliverNote(uid, StarsKey);
     auto unsentTickets = co_await DeliverNote(uid, TicketsKey);
+    co_await DeliverNote(uid, OfferKey);
     CurrencyData data;
     data.hasStars = co_await HasValue(uid, StarsKey);
     if (data.hasStars) data.stars = co_await GetUserIntValueFromDB(uid, StarsKey);
@@ -152,12 +160,14 @@ Engine::Task<bool> Database::IsProfitablePurchased() { return Track(ReadProfitab
 
 Engine::Task<bool> Database::ReadProfitablePurchased(std::optional<std::string> uid) {
     if (!uid) co_return false;
-    std::string key(SaveKeys::IsProfitablePurchased);
-    if (!co_await HasValue(*uid, key)) co_return false;
-    co_return co_await GetUserBoolValueFromDB(*uid, key);
+    // A flag still noted on this device is newer than the record's.
+    if (auto noteKey = NoteKey(*uid, OfferKey); Store().HasKey(noteKey))
+        co_return Store().GetInt(noteKey) != 0;
+    if (!co_await HasValue(*uid, OfferKey)) co_return false;
+    co_return co_await GetUserBoolValueFromDB(*uid, OfferKey);
 }
 
-// Notes of the counts that have not reached the cloud yet.
+// Notes of the values that have not reached the cloud yet.
 
 std::uint64_t Database::Note(const std::string& uid, const std::string& key, int count) {
     auto generation = nextGeneration++;
@@ -196,7 +206,7 @@ Engine::Task<std::optional<int>> Database::DeliverNote(std::string uid, std::str
     NoteId id{uid, key};
     auto found = latest.find(id);
     auto generation = found != latest.end() ? found->second : (latest[id] = nextGeneration++);
-    if (co_await Write(uid, key, count, nullptr, false)) {
+    if (co_await Write(uid, key, CloudValue(key, count), nullptr, false)) {
         Arrived(id, generation);
         co_return std::nullopt;
     }
@@ -210,30 +220,36 @@ Engine::Task<std::optional<int>> Database::DeliverNote(std::string uid, std::str
 Engine::Task<bool> Database::Write(std::string uid, std::string key, nlohmann::json value,
                                    std::function<void()> onFailed, bool probe,
                                    std::function<bool()> superseded) {
-    auto fail = [&] {
+    // A write for a user who is no longer signed in is dropped without a word, before it is made
+    // and also when it failed: its failure is nobody's now.
+    auto dropped = [&] {
+        if (SignedInUid() == uid) return false;
+        Engine::Log::Info("The {} for {} is dropped: another user is signed in now", key, uid);
+        return true;
+    };
+    auto fail = [&](const std::string& why) {
+        if (dropped()) return false;
+        Engine::Log::Info("{}", why);
         if (onFailed) onFailed();
         return false;
     };
+    if (dropped()) co_return false;
     if (probe) {
         // Only the probe's own time-out bounds it.
         Engine::CancellationSource never;
-        if (!co_await Utilities::CheckInternetConnection(never.Token())) {
-            Engine::Log::Info("Internet unavailable");
-            co_return fail();
-        }
-    }
-    if (SignedInUid() != uid) {
-        Engine::Log::Info("The {} for {} is dropped: another user is signed in now", key, uid);
-        co_return false;
+        if (!co_await Utilities::CheckInternetConnection(never.Token()))
+            co_return fail("Internet unavailable");
+        if (dropped()) co_return false;
     }
     if (superseded && superseded()) co_return false;
+    std::string failure;
     try {
         co_await GetUserValueReference(uid, key).SetValueAsync(std::move(value));
         co_return true;
     } catch (const std::exception& error) {
-        Engine::Log::Info("Save Failed: {}", error.what());
+        failure = fmt::format("Save Failed: {}", error.what());
     }
-    co_return fail();
+    co_return fail(failure);
 }
 
 Engine::Task<> Database::WriteCount(std::string key, int count, std::function<void()> onFailed, bool probe) {
@@ -243,17 +259,22 @@ Engine::Task<> Database::WriteCount(std::string key, int count, std::function<vo
         RequestLoad();
         co_return;
     }
-    NoteId id{*uid, key};
+    co_await WriteNoted(*uid, std::move(key), count, std::move(onFailed), probe);
+}
+
+Engine::Task<> Database::WriteNoted(std::string uid, std::string key, int value,
+                                    std::function<void()> onFailed, bool change) {
+    NoteId id{uid, key};
     // A change is noted before anything can go wrong. The save on pause and quit only repeats the
     // count, which its change noted already: a note of it would outlive a write that arrived
     // after the run ended, and later bring back an old count over another phone's.
     std::uint64_t generation = 0;
-    if (probe) {
-        generation = Note(*uid, key, count);
+    if (change) {
+        generation = Note(uid, key, value);
     } else if (auto found = latest.find(id); found != latest.end()) {
         generation = found->second;
     }
-    bool arrived = co_await Write(*uid, key, count, std::move(onFailed), probe,
+    bool arrived = co_await Write(uid, key, CloudValue(key, value), std::move(onFailed), change,
                                   [this, id, generation] { return Superseded(id, generation); });
     if (arrived) {
         Arrived(id, generation);
@@ -275,7 +296,7 @@ Engine::Task<> Database::SaveProfitablePurchaseAsync(std::string key, bool value
 }
 
 Engine::Task<> Database::WriteFlag(std::optional<std::string> uid, std::string key, bool value) {
-    if (uid) co_await Write(*uid, std::move(key), value, nullptr, true);
+    if (uid) co_await WriteNoted(*uid, std::move(key), value ? 1 : 0, nullptr, true);
 }
 
 Engine::Task<> Database::TryCreateProfileInDatabaseAsync() {

@@ -20,9 +20,9 @@ class Authentification;
 /// The player's record in the cloud, users/<uid>: the two counts and the one-time offer's flag.
 /// Every operation addresses the user signed in when it starts, and none is made while nobody is.
 ///
-/// A count can only be lost between its change and the cloud's answer, so every change is first
-/// noted on the device; the note goes when that value has arrived, and what is left is delivered
-/// before the user's counts are next read. A write goes only to the user it was made for, and
+/// A count or the offer's flag can only be lost between its change and the cloud's answer, so every
+/// change is first noted on the device; the note goes when that value has arrived, and what is left
+/// is delivered before the user's counts are next read. A write goes only to the user it was made for, and
 /// nothing is written to a user whose counts this run has not read yet (as after an account
 /// merge): that user's counts are loaded first.
 class Database {
@@ -52,6 +52,7 @@ public:
     Engine::Task<> SaveValueAsync(std::string key, int count, std::function<void()> onFailed);
     /// Writes the count without a probe and without waiting: the save on pause and quit.
     void SaveValue(std::string key, int count, std::function<void()> onFailed);
+    /// Notes the offer's flag, probes the connection and writes it, as a count's change is.
     Engine::Task<> SaveProfitablePurchaseAsync(std::string key, bool value);
 
     /// Writes both counts when the signed-in user has no record yet.
@@ -60,7 +61,7 @@ public:
     /// Removes the record of `id` when that is the signed-in user; anybody else's is left alone.
     Engine::Task<> DeleteUser(std::string id);
 
-    /// The preference that notes the count under `key` of `uid` until it reaches the cloud.
+    /// The preference that notes the value under `key` of `uid` until it reaches the cloud.
     static std::string NoteKey(const std::string& uid, const std::string& key);
 
 private:
@@ -80,7 +81,7 @@ private:
     Engine::Task<> WriteFlag(std::optional<std::string> uid, std::string key, bool value);
     Engine::Task<> CreateProfileIfMissing(std::optional<std::string> uid);
     Engine::Task<> WriteBothCounts();
-    /// Sends a count that an earlier write left on the device; answers it when it stays undelivered.
+    /// Sends a value that an earlier write left on the device; answers it when it stays undelivered.
     Engine::Task<std::optional<int>> DeliverNote(std::string uid, std::string key);
     /// Starts loading the counts of a user who was signed in without them, unless a load runs.
     void RequestLoad();
@@ -93,8 +94,13 @@ private:
     bool Superseded(const NoteId& id, std::uint64_t generation) const;
 
     Engine::Task<> WriteCount(std::string key, int count, std::function<void()> onFailed, bool probe);
-    /// The probe (when asked), then the write to `uid` unless another user is signed in by then.
-    /// Answers whether the value arrived.
+    /// A `change` is noted, probed for and written; a repeat of the latest change is only written.
+    /// The note goes when the value arrived, or when its user is no longer signed in.
+    Engine::Task<> WriteNoted(std::string uid, std::string key, int value, std::function<void()> onFailed,
+                              bool change);
+    /// The probe (when asked), then the write to `uid` unless another user is signed in by then;
+    /// `onFailed` runs only for a failure of the user still signed in. Answers whether the value
+    /// arrived.
     Engine::Task<bool> Write(std::string uid, std::string key, nlohmann::json value,
                              std::function<void()> onFailed, bool probe,
                              std::function<bool()> superseded = nullptr);

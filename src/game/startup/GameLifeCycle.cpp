@@ -60,8 +60,15 @@ void GameLifeCycle::OnEnable() {
 void GameLifeCycle::InitializeGame() {
     Engine::Log::Info("InitializeGame");
     versionMigrator = std::make_unique<VersionMigrator>();
-    // Old data that cannot be migrated must not keep the player out of the lobby.
-    SaveStep("the data migration", [this] { versionMigrator->Migrate(); });
+    // Old data that cannot be migrated must not keep the player out of the lobby: the migration
+    // would fail again at every start. Its version stays, so each start tries it again.
+    try {
+        versionMigrator->Migrate();
+    } catch (...) {
+        Engine::Log::Error(
+            "LifeCycle: the data migration failed, the game goes on with the data as it is: {}",
+            Engine::CurrentExceptionText());
+    }
     gameState = GameState::Lobby;
     if (auto* localization = Localization::Instance()) localization->Localize();
     if (auto* ads = AdsManager::Instance()) ads->Initialize();

@@ -64,7 +64,10 @@ void VersionMigrator::To062() {
     bool purchased = Store().GetInt(SaveKeys::PurchasedMostProfitableProduct, 0) != 0;
     auto* backend = BackendController::Instance();
     auto* database = backend ? backend->GetDatabase() : nullptr;
-    if (database && purchased)
+    // The write notes the flag for this user until it arrives, so that the copy is made once the
+    // write has started; with nobody signed in there is no record to copy it to.
+    bool copyable = database && backend->SignedInUserId();
+    if (copyable && purchased)
         Engine::Forget(
             database->SaveProfitablePurchaseAsync(std::string(SaveKeys::IsProfitablePurchased), true));
 
@@ -72,8 +75,9 @@ void VersionMigrator::To062() {
     Engine::Log::Info("PassedChaptersCount {}", passed);
     Introduce(IntroducedCount(passed));
 
-    // Without the cloud the purchase could not be copied: the next launch migrates again.
-    if (!database) {
+    // Without the cloud or a signed-in player the purchase could not be copied: the next launch
+    // migrates again.
+    if (!copyable) {
         Engine::Log::Warning("The data of version {} stays unmigrated until the cloud is reachable", version);
         return;
     }

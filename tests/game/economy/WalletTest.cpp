@@ -105,3 +105,28 @@ TEST_F(WalletRun, AKillAtAnyFrameLosesNoChangeOfACount) {
         }
     }
 }
+
+TEST_F(WalletRun, AStartWithoutTheCloudShowsTheCountsOfTheDevicesLastChange) {
+    auto phone = MakePhone("phone");
+    phone.keepDailyReward = true;
+    phone.Launch();
+    phone.Do("tap DailyRewardUI/receiveButton");
+    int stars = phone.State()["stars"];
+    TheWallet().Tickets().Add(-1);
+    phone.Do("kill");
+    phone.Do("fault cloud-dependencies on");
+    auto state = phone.Launch();
+    EXPECT_EQ(state["stars"], stars);
+    EXPECT_EQ(state["tickets"], 2);
+    phone.Do("expect-no DailyRewardUI/receiveButton");
+
+    // A run without the cloud keeps its own changes on the device too.
+    TheWallet().Stars().Add(-3);
+    phone.Do("kill");
+    EXPECT_EQ(phone.Launch()["stars"], stars - 3);
+    phone.Do("kill");
+    phone.Do("fault cloud-dependencies off");
+    state = phone.Launch();
+    EXPECT_EQ(state["stars"], stars) << "a start with the cloud shows the cloud's counts";
+    EXPECT_EQ(state["tickets"], 2);
+}

@@ -3,7 +3,11 @@
 #include "game/economy/Stars.h"
 #include "game/economy/Tickets.h"
 #include "game/economy/Wallet.h"
+#include "game/lobby/Dialogs.h"
 #include "game/online/BackendController.h"
+
+#include "engine/host/Application.h"
+#include "engine/web/Web.h"
 
 #include "services/IdToken.h"
 #include "services/cloud/EmbeddedCloud.h"
@@ -115,4 +119,35 @@ TEST_F(SignIn, MergingIntoAnAccountWithoutCountsKeepsTheWalletsAndWritesThem) {
     EXPECT_EQ(state["stars"], 33);
     EXPECT_EQ(state["tickets"], 1);
     EXPECT_EQ(state["profile"], (nlohmann::json{{"Stars", 33}, {"Tickets", 1}}));
+}
+
+TEST_F(SignIn, AWriteLeftBehindByAMergeIsDroppedWithoutANoticeWhenItsProbeFails) {
+    std::string first;
+    {
+        auto a = MakePhone("a");
+        a.Launch();
+        first = Backend().UID();
+        LinkGoogleAccount(a, 0);
+        a.Do("wait 2");
+        a.Do("quit");
+    }
+    bool offline = false; // outlives the run that asks it
+    auto b = MakePhone("b");
+    b.Launch();
+    Engine::Application::Current().GetWeb().Handle("probe", [&offline](const Engine::WebRequest&) {
+        return Engine::WebResponse::Answer(offline ? 503 : 200);
+    });
+    // The change's probe answers after the merge, and fails.
+    b.Do("latency 3");
+    StarsNow().SetCount(50);
+    b.Do("latency 0");
+    LinkGoogleAccount(b, 0);
+    b.Do("wait 1");
+    ASSERT_EQ(Backend().UID(), first);
+    offline = true;
+    b.Do("wait 3");
+    EXPECT_FALSE(NotificationService::Instance()->menu->IsShown());
+    auto state = b.State();
+    EXPECT_EQ(state["stars"], 20);
+    EXPECT_EQ(state["profile"]["Stars"], 20);
 }

@@ -177,6 +177,35 @@ TEST_F(Shop, AConfirmedPurchaseSurvivesAKillInTheNextFrame) {
     EXPECT_EQ(Stars(), stars + 160);
 }
 
+TEST_F(Shop, TheOneTimeOfferSurvivesAKillWhileItsWritesAreOnTheirWayAndAStartWithoutTheCloud) {
+    OpenShop();
+    int stars = Stars();
+    game.Run("latency 2");
+    game.Run("tap ShopUI/Banners/previews/BannerView");
+    game.Run("until BillingSheet/buy");
+    game.Run("tap BillingSheet/buy");
+    while (Stars() == stars)
+        game.Frames(1);
+    game.Run("kill");
+    game.Run("latency 0");
+
+    // The device alone knows of it: what it paid, and that its banner is not shown again.
+    game.Run("fault cloud-dependencies on");
+    auto state = game.Launch();
+    EXPECT_EQ(state["stars"], stars + 150);
+    game.Try("tap NotificationMenu/accept");
+    OpenShop();
+    EXPECT_EQ(Engine::World::Current().FindFirst<Banners>()->Views().size(), 1u);
+    game.Run("quit");
+
+    // The next start with the cloud brings the counts and the flag there.
+    game.Run("fault cloud-dependencies off");
+    state = game.Launch();
+    EXPECT_EQ(state["stars"], stars + 150);
+    EXPECT_EQ(state["profile"]["IsProfitablePurchased"], true);
+    EXPECT_EQ(state["profile"]["Stars"], stars + 150);
+}
+
 TEST_F(Shop, APurchaseWithABadPayoutPaysNoneOfItAndStaysWithTheStore) {
     int stars = Stars(), tickets = Tickets();
     struct Case {

@@ -108,20 +108,46 @@ TEST_F(Migration, APurchaseNotMadeOnThisDeviceLeavesTheCloudsFlagTrue) {
     EXPECT_EQ(game.State()["profile"]["IsProfitablePurchased"], true);
 }
 
-TEST_F(Migration, WithoutTheCloudTheLocalStepsRunAndTheNextLaunchMigratesAgain) {
-    game.LaunchToLobby();
-    game.Run("quit");
+/// Without the cloud, or with it but nobody signed in, the purchase has no record to go to.
+struct MigrationWithoutTheCloud : Migration, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MigrationWithoutTheCloud, TheLocalStepsRunAndTheNextLaunchWithTheCloudCopiesThePurchase) {
+    // The old release's data on a device that has never signed in to this cloud.
     OldStore("0.6", 2, true);
-    game.Run("fault cloud-dependencies on");
-    game.LaunchToLobby();
+    game.Run(fmt::format("fault {} on", GetParam()));
+    game.Launch();
+    game.Try("tap NotificationMenu/accept"); // the notice that the cloud is out of reach, when it shows
+    game.CloseDailyReward();
     EXPECT_EQ(Version(), "0.6");
     EXPECT_EQ(Preferences().GetInt("LanguageJustChanged", -1), 0);
     EXPECT_EQ(Introduced(), (Characters{"Hunter", "Tom", "Terry"}));
 
     game.Run("quit");
-    game.Run("fault cloud-dependencies off");
+    game.Run(fmt::format("fault {} off", GetParam()));
     game.LaunchToLobby();
     game.Run("wait 2");
     EXPECT_EQ(Version(), "0.6.2");
+    EXPECT_EQ(game.State()["profile"]["IsProfitablePurchased"], true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, MigrationWithoutTheCloud, ::testing::Values("cloud-dependencies", "sign-in"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+TEST_F(Migration, ThePurchaseCopiedToTheCloudSurvivesAKillWhileItsWriteIsOnItsWay) {
+    game.LaunchToLobby();
+    game.Run("quit");
+    OldStore("0.6", 1, true);
+    game.Run("latency 2");
+    game.Run("launch");
+    for (int frame = 0; frame < 6000 && Version() != "0.6.2"; ++frame)
+        game.Frames(1);
+    ASSERT_EQ(Version(), "0.6.2");
+    game.Run("kill");
+    game.Run("latency 0");
+    game.Launch();
     EXPECT_EQ(game.State()["profile"]["IsProfitablePurchased"], true);
 }
