@@ -41,25 +41,44 @@ TEST_F(RandomPlay, AFixedSetOfSeedsKeepsEveryPromise) {
 }
 
 TEST_F(RandomPlay, CountsLostBetweenRunsAreCaught) {
-    auto options = Options(7, 0);
+    // A run with a cloud starts from the cloud's counts, one without from the device's own copy.
+    for (auto [seed, fault, kept] : {std::tuple{7, "", "in the cloud"},
+                                     std::tuple{17, "fault cloud-dependencies on", "on the device"}}) {
+        auto options = Options(seed, 0);
+        options.language = "en";
+        RandomPlayer player(options);
+        auto paid =
+            player.Play({"launch", "wait 3", "tap DailyRewardUI/panel/receiveButton", "wait 1",
+                         "tap StoryPreviewUI/card/playButton", "tap StoryMenu/play", "wait 3", "advance",
+                         "wait 1", "advance", "wait 1", "advance", "until \"Toast the Unseelie prince\"",
+                         "tap \"Toast the Unseelie prince\"", "quit"});
+        ASSERT_TRUE(paid.passed) << paid.failure << "\n" << player.Script();
+        ASSERT_EQ(paid.choicesPaid, 1) << player.Script();
+
+        // The device and its cloud forget everything, so the next run starts from the first counts:
+        // 20 Stars, where the day's 5 and the choice's 10 leave 15.
+        for (auto& entry : std::filesystem::directory_iterator(options.data))
+            std::filesystem::remove_all(entry.path());
+        auto relaunched = player.Play({fault, "launch", "wait 3"});
+        EXPECT_FALSE(relaunched.passed) << fault;
+        EXPECT_NE(relaunched.failure.find(fmt::format(
+                      "the run started with 20 Stars, but 15 were earned less spent, as kept {}", kept)),
+                  std::string::npos)
+            << relaunched.failure;
+    }
+}
+
+// The device keeps every change of the counts, so that a start without a cloud after a kill shows
+// them as they were, and so does the cloud for a start with one.
+TEST_F(RandomPlay, AKilledRunsCountsAreFoundWithAndWithoutACloud) {
+    auto options = Options(18, 0);
     options.language = "en";
     RandomPlayer player(options);
-    auto paid = player.Play({"launch", "wait 3", "tap DailyRewardUI/panel/receiveButton", "wait 1",
-                             "tap StoryPreviewUI/card/playButton", "tap StoryMenu/play", "wait 3", "advance",
-                             "wait 1", "advance", "wait 1", "advance", "until \"Toast the Unseelie prince\"",
-                             "tap \"Toast the Unseelie prince\"", "quit"});
-    ASSERT_TRUE(paid.passed) << paid.failure << "\n" << player.Script();
-    ASSERT_EQ(paid.choicesPaid, 1) << player.Script();
-
-    // The device and its cloud forget everything, so the next run starts from the first counts:
-    // 20 Stars, where the day's 5 and the choice's 10 leave 15.
-    for (auto& entry : std::filesystem::directory_iterator(options.data))
-        std::filesystem::remove_all(entry.path());
-    auto relaunched = player.Play({"launch", "wait 3"});
-    EXPECT_FALSE(relaunched.passed);
-    EXPECT_NE(relaunched.failure.find("the run started with 20 Stars, but 15 were earned less spent"),
-              std::string::npos)
-        << relaunched.failure;
+    auto result = player.Play({"launch", "wait 3", "tap DailyRewardUI/panel/receiveButton", "wait 1", "kill",
+                               "fault cloud-dependencies on", "launch", "wait 5", "kill",
+                               "fault cloud-dependencies off", "launch", "wait 5"});
+    EXPECT_TRUE(result.passed) << result.failure << "\n" << player.Script();
+    EXPECT_EQ(result.ledgerChecks, 2) << player.Script();
 }
 
 TEST_F(RandomPlay, AConfirmedRestartTakesANewTicketThoughTheStoryHadASlot) {
