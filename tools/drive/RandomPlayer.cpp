@@ -600,7 +600,11 @@ void RandomPlayer::CheckNotStuck(const json& state) {
         return;
     }
     double now = RunSeconds(state);
-    bool wayOn = !state["controls"].empty() || state["line"].is_string();
+    // The story's text area takes every tap that nothing above it takes, so it is a way on only with a
+    // line to read.
+    bool wayOn = state["line"].is_string();
+    for (auto& control : state["controls"])
+        wayOn = wayOn || control.value("path", "") != "Story/Input";
     if (wayOn) {
         stepsWithoutWayOn = 0;
     } else {
@@ -698,9 +702,9 @@ bool RandomPlayer::StepOnward() {
         auto target = TargetOf(control, last["controls"]);
         if (target.empty()) continue;
         if (path.starts_with("Wardrobe/") && path.find("/tabs/") != std::string::npos) tabs.push_back(target);
-        static constexpr std::array ways{"/playButton",     "StoryMenu/details/play", "/receiveButton",
-                                         "/continueButton", "BottomPanel/next",       "/accept",
-                                         "/closeButton"};
+        static constexpr std::array ways{
+            "/playButton",      "StoryMenu/details/play",      "/receiveButton", "/continueButton",
+            "BottomPanel/next", "SubmissionMenu/panel/accept", "card/accept",    "/closeButton"};
         for (std::string_view way : ways)
             if (path.ends_with(way)) onward.push_back(target);
     }
