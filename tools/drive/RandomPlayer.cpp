@@ -198,7 +198,7 @@ json RandomPlayer::Command(const std::string& line) {
     if (line == "launch" && answer.value("ok", false)) {
         ++result.launches;
         paused = blurred = false;
-        runExempt = false;
+        runExempt = accountLinked = false;
         walletSeen = false;
         seenThisRun.clear();
         // The store delivers what it owes at every start: an owed purchase gets a new start's time.
@@ -210,26 +210,36 @@ json RandomPlayer::Command(const std::string& line) {
         }
     }
     auto words = SplitCommand(line);
-    // The caption a finger chose, which names a paid choice.
+    // The caption a finger chose, which names a paid choice, and the path of the control it chose.
     tappedLabel.clear();
+    std::string tappedPath;
     if (words.size() >= 2 && (words[0] == "tap" || words[0] == "double-tap" || words[0] == "swipe")) {
-        if (words[1].size() >= 2 && words[1].front() == '"')
-            tappedLabel = words[1].substr(1, words[1].size() - 2);
-        // A path that several controls share reaches the first of them.
-        for (auto& control : last["controls"])
-            if (control.value("path", "") == words[1]) {
+        bool quoted = words[1].size() >= 2 && words[1].front() == '"';
+        if (quoted) tappedLabel = words[1].substr(1, words[1].size() - 2);
+        tappedPath = quoted ? std::string() : words[1];
+        // A path that several controls share reaches the first of them; a text, the first it is in.
+        for (auto& control : last["controls"]) {
+            if (!quoted && control.value("path", "") == words[1]) {
                 tappedLabel = control.value("label", "");
                 break;
             }
+            if (quoted && control.value("label", "").find(tappedLabel) != std::string::npos) {
+                tappedPath = control.value("path", "");
+                break;
+            }
+        }
     }
-    if (lastOk && words.size() == 2 && (words[0] == "tap" || words[0] == "double-tap")) CountTab(words[1]);
+    if (lastOk && !words.empty() && (words[0] == "tap" || words[0] == "double-tap")) CountTab(tappedPath);
     if (words.size() == 2 && words[0] == "clock" && answer.value("ok", false)) jumped += std::stod(words[1]);
     if (words.size() == 2 && words[0] == "latency" && answer.value("ok", false)) {
         latency = std::stod(words[1]);
         purchaseLatency = std::max(purchaseLatency, latency);
     }
     // Linking an account may merge another record's counts into the wallet.
-    if (words.size() >= 2 && words[1].find("AccountSheet/") != std::string::npos) mergeUntil = step + 60;
+    if (tappedPath.find("AccountSheet/") != std::string::npos) {
+        mergeUntil = step + 60;
+        accountLinked = true;
+    }
     if (words.size() == 3 && words[0] == "fault" && answer.value("ok", false)) {
         if (words[2] == "on") {
             faultsOn.insert(words[1]);
@@ -259,15 +269,7 @@ json RandomPlayer::Command(const std::string& line) {
     return answer;
 }
 
-void RandomPlayer::CountTab(const std::string& target) {
-    std::string path = target;
-    if (target.size() >= 2 && target.front() == '"') {
-        auto text = target.substr(1, target.size() - 2);
-        path.clear();
-        for (auto& control : last["controls"])
-            if (path.empty() && control.value("label", "").find(text) != std::string::npos)
-                path = control.value("path", "");
-    }
+void RandomPlayer::CountTab(const std::string& path) {
     if (!path.starts_with("Wardrobe/") || path.find("/tabs/") == std::string::npos) return;
     auto name = path.substr(path.rfind('/') + 1);
     for (auto& [mode, each] : EnumNames<WardrobeSelectionMode>::values)
@@ -365,7 +367,13 @@ void RandomPlayer::CheckLedger(const json& state) {
         return;
     }
     deviceCopy = Counts{*stars, *tickets, ticketAnchor};
-    if (cloud) {
+    // A linked account's record merges into the cloud's counts, which the next start finds as the
+    // merge left them.
+    if (cloud && accountLinked) {
+        if (cloudCopy) Note("the cloud's counts are not compared at the next start: an account was linked");
+        cloudCopy.reset();
+        cloudHolds = true;
+    } else if (cloud) {
         cloudCopy = deviceCopy;
         cloudHolds = true;
     }

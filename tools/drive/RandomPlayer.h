@@ -94,8 +94,8 @@ private:
     nlohmann::json Command(const std::string& line);
     void Record(const std::string& line);
     void Observe(const nlohmann::json& state);
-    /// Counts a tap on a wardrobe tab, named by its path or its caption.
-    void CountTab(const std::string& target);
+    /// Counts a tap on a wardrobe tab, at the end of its path.
+    void CountTab(const std::string& path);
     void CheckLedger(const nlohmann::json& state);
     void CheckCharges(const nlohmann::json& state);
     void CheckNotStuck(const nlohmann::json& state);
@@ -151,6 +151,8 @@ private:
     int mergeUntil = -1;
     /// Whether the run went on with a failing disk at some time, so that what it wrote may be lost.
     bool runExempt = false;
+    /// Whether an account's sheet was touched in this run, which may merge another record into the cloud's.
+    bool accountLinked = false;
     bool walletSeen = false;
 
     /// Stars and Tickets as earned less spent, once the first run has shown them.
