@@ -281,9 +281,10 @@ void RandomPlayer::Observe(const json& state) {
     running = state.value("running", false);
     if (running && faultsOn.contains("disk-write")) runExempt = true;
     result.errorsLogged += static_cast<int>(state["errors"].size());
-    if (last["language"].is_string() && state["language"].is_string() &&
-        last["language"] != state["language"])
-        ++result.languageSwitches;
+    // A state of a run that is down names no language.
+    auto languageOf = [](const json& each) { return each.is_object() ? each.value("language", "") : ""; };
+    auto language = languageOf(state), before = languageOf(last);
+    if (!language.empty() && !before.empty() && language != before) ++result.languageSwitches;
 
     FollowAdvert(state);
     CheckLedger(state);
