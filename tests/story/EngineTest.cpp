@@ -305,6 +305,11 @@ TEST(Choices, APickClearsTheSetRunsItsScriptAndMarksTheRollbackSnapshot) {
     EXPECT_NE(left, handler->Choices()[1]);
     EXPECT_EQ(left.id.size(), 36u);
     EXPECT_THROW(handler->HandleChoice("no such id"), ScriptError);
+    // What no pending choice has is the empty record: nothing in it, and not unlocked either.
+    auto none = handler->GetChoice("no such id");
+    EXPECT_TRUE(none.id.empty() && none.identifier.empty() && none.onSelectScript.empty());
+    EXPECT_EQ(none.price, 0);
+    EXPECT_FALSE(none.isUnlocked || none.autoPlay || none.overwriteButtonPosition);
 
     handler->HandleChoice(left.id);
     EXPECT_TRUE(handler->Choices().empty());

@@ -59,10 +59,10 @@ int ConfigObject::CountInt(const std::string& field) {
     return number;
 }
 
-float ConfigObject::Float(const std::string& field) {
+double ConfigObject::Double(const std::string& field) {
     double number = Field(field, nlohmann::json::value_t::number_float, "a number").get<double>();
     if (!std::isfinite(number)) Fail(field, "must be a finite number");
-    return static_cast<float>(number);
+    return number;
 }
 
 bool ConfigObject::Bool(const std::string& field) {

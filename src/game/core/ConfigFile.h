@@ -32,7 +32,8 @@ public:
     int PositiveInt(const std::string& field);
     /// A whole number 0 or more (counts, prices).
     int CountInt(const std::string& field);
-    float Float(const std::string& field);
+    /// A finite number.
+    double Double(const std::string& field);
     bool Bool(const std::string& field);
     std::string String(const std::string& field);
     /// A text, or none for a null.

@@ -73,7 +73,6 @@ Engine::Task<> Navigation::StartHighlight() {
     // A tab tapped meanwhile keeps the highlight.
     if (activeNavButton) co_return;
     MoveHightlightTo(*main);
-    activeNavButton = main;
 }
 
 void Navigation::ShowBack() {
@@ -86,6 +85,9 @@ void Navigation::HideBack() {
 
 void Navigation::MoveHightlightTo(NavigationPanelButton& target) {
     highlight->MoveTo(target.Transform(), 0.1f);
+    // The bright icon goes with the highlight, also on the ways to a menu that no tab's tap takes
+    // (a plus button's to the store, the way back from the wardrobe).
+    NavButtonClicked(target);
 }
 
 void Navigation::ShowSet(NavigationPanelButton& first, NavigationPanelButton& second,
@@ -164,7 +166,9 @@ void Navigation::ModeSwitched(NavigationMode mode) {
 }
 
 void Navigation::NavButtonClicked(NavigationPanelButton& button) {
-    if (auto* previous = activeNavButton.Get()) previous->SetInactive();
+    // Every other tab dims: the stars tab too, which lights up at its own tap without being chosen.
+    for (auto* tab : {main.Get(), settings.Get(), shop.Get(), stars.Get(), restart.Get(), wardrobe.Get()})
+        if (tab && tab != &button) tab->SetInactive();
     button.SetActive();
     activeNavButton = button;
 }

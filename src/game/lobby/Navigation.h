@@ -81,6 +81,7 @@ public:
     void Hide() { Owner().SetActive(false); }
     void ShowBack();
     void HideBack();
+    /// Slides the highlight under the tab, whose icon turns bright as the others dim.
     void MoveHightlightTo(NavigationPanelButton& target);
     void StorySelectionOpened();
     void StoryMenuOpened();

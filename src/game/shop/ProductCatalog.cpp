@@ -37,8 +37,8 @@ ProductCatalog ProductCatalog::Parse(const std::string& text) {
             store.Done();
         });
         product.EachObject("payouts", [&](ConfigObject& payout) {
-            read.payouts.push_back({payout.String("t"), payout.String("st"),
-                                    static_cast<double>(payout.Float("q")), payout.String("d")});
+            read.payouts.push_back(
+                {payout.String("t"), payout.String("st"), payout.Double("q"), payout.String("d")});
             payout.Done();
         });
         if (product.Has("titles"))

@@ -75,10 +75,12 @@ void VersionMigrator::To062() {
     Engine::Log::Info("PassedChaptersCount {}", passed);
     Introduce(IntroducedCount(passed));
 
-    // Without the cloud or a signed-in player the purchase could not be copied: the next launch
-    // migrates again.
-    if (!copyable) {
-        Engine::Log::Warning("The data of version {} stays unmigrated until the cloud is reachable", version);
+    // Without the cloud or a signed-in player a purchase could not be copied: the next launch
+    // migrates again. With none to copy the data is migrated now, since every later run of the
+    // local steps would clear a language change made since.
+    if (purchased && !copyable) {
+        Engine::Log::Warning("The data of version {} stays unmigrated until its purchase reaches the cloud",
+                             version);
         return;
     }
     SetVersion(DataVersion);

@@ -77,29 +77,33 @@ private:
     std::shared_ptr<const EqualityComparer<TProperty>> propertyComparer;
 };
 
-/// Compares arrays element by element, with the elements' own equality and hash.
+/// Compares arrays element by element, with the elements' own equality and hash. An array may be
+/// absent (`std::nullopt`), which is not the same as an empty one.
 template <typename T>
 class ArrayEqualityComparer {
 public:
-    static bool Equals(std::span<const T> first, std::span<const T> second) {
-        if (first.data() == second.data() && first.size() == second.size()) return true;
-        if (first.size() != second.size()) return false;
-        for (std::size_t i = 0; i < first.size(); ++i)
-            if (!(first[i] == second[i])) return false;
+    using Array = std::optional<std::span<const T>>;
+
+    static bool Equals(Array first, Array second) {
+        if (!first || !second) return !first && !second;
+        if (first->data() == second->data() && first->size() == second->size()) return true;
+        if (first->size() != second->size()) return false;
+        for (std::size_t i = 0; i < first->size(); ++i)
+            if (!((*first)[i] == (*second)[i])) return false;
         return true;
     }
-    /// 17, then times 31 plus each element's hash, wrapping around in 32 bits.
-    static std::uint32_t GetHashCode(std::span<const T> array) {
+    /// 0 for an absent array; else 17, then times 31 plus each element's hash, wrapping around in
+    /// 32 bits.
+    static std::uint32_t GetHashCode(Array array) {
+        if (!array) return 0;
         std::uint32_t hash = 17;
-        for (const auto& item : array)
+        for (const auto& item : *array)
             hash = hash * 31 + static_cast<std::uint32_t>(std::hash<T>{}(item));
         return hash;
     }
 
-    bool operator()(std::span<const T> first, std::span<const T> second) const {
-        return Equals(first, second);
-    }
-    std::size_t operator()(std::span<const T> array) const { return GetHashCode(array); }
+    bool operator()(Array first, Array second) const { return Equals(first, second); }
+    std::size_t operator()(Array array) const { return GetHashCode(array); }
 };
 
 } // namespace Verelta

@@ -242,7 +242,7 @@ auto DistinctBy(
 }
 
 template <typename T>
-std::uint32_t GetArrayHashCode(std::span<const T> array) {
+std::uint32_t GetArrayHashCode(typename ArrayEqualityComparer<T>::Array array) {
     return ArrayEqualityComparer<T>::GetHashCode(array);
 }
 

@@ -15,18 +15,11 @@
 namespace Verelta::ParseUtils {
 namespace {
 
-constexpr std::string_view Blanks = " \t\r\n\f\v";
-
-/// The words of a schedule text, which must have at least `count`.
+/// The words of a schedule text, which must have at least `count`. They are split at any white
+/// space, as the schedule patterns' `\s` matches it.
 std::vector<std::string_view> Words(std::string_view text, std::size_t count) {
     Engine::Require(!text.empty(), "Cannot parse date. The string is null or empty.");
-    std::vector<std::string_view> words;
-    for (auto start = text.find_first_not_of(Blanks); start != std::string_view::npos;
-         start = text.find_first_not_of(Blanks, start)) {
-        auto end = std::min(text.find_first_of(Blanks, start), text.size());
-        words.push_back(text.substr(start, end - start));
-        start = end;
-    }
+    auto words = Unicode::SplitAtWhiteSpace(text);
     Engine::Require(words.size() >= count, "Cannot parse date \"{}\": it needs {} words", text, count);
     return words;
 }

@@ -44,10 +44,7 @@ std::string PrettyCamelCase(std::string_view input) {
     std::string text(input);
     std::erase(text, '_');
     text = wordStart.ReplaceAll(text, " $1");
-    constexpr std::string_view blanks = " \t\r\n\f\v";
-    auto first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    return std::string(Unicode::TrimWhiteSpace(text));
 }
 
 std::string RemoveWhitespace(std::string_view input) { return Unicode::RemoveWhiteSpace(input); }

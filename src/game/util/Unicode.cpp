@@ -6,6 +6,9 @@
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <limits>
 
 namespace Verelta::Unicode {
 namespace {
@@ -18,6 +21,21 @@ std::string ToUtf8(const icu::UnicodeString& text) {
     std::string utf8;
     text.toUTF8String(utf8);
     return utf8;
+}
+
+/// The UTF-8 text as ICU's byte-string macros take it.
+int32_t LengthOf(std::string_view text) {
+    Engine::Require(text.size() <= static_cast<std::size_t>(std::numeric_limits<int32_t>::max()),
+                    "A text of {} bytes is too long", text.size());
+    return static_cast<int32_t>(text.size());
+}
+
+/// Whether the character starting at `at` is white space, moving `at` past it. A broken sequence
+/// is no white space.
+bool WhiteSpaceNext(std::string_view text, int32_t& at) {
+    UChar32 c = 0;
+    U8_NEXT(text.data(), at, LengthOf(text), c);
+    return c >= 0 && u_isUWhiteSpace(c);
 }
 
 const icu::Locale& LocaleOf(Culture culture) {
@@ -51,6 +69,36 @@ std::string RemoveWhiteSpace(std::string_view text) {
         if (!u_isUWhiteSpace(c)) kept.append(c);
     }
     return ToUtf8(kept);
+}
+
+std::string_view TrimWhiteSpace(std::string_view text) {
+    int32_t start = 0;
+    for (int32_t at = 0; at < LengthOf(text) && WhiteSpaceNext(text, at);)
+        start = at;
+    int32_t end = LengthOf(text);
+    while (end > start) {
+        int32_t before = end;
+        UChar32 c = 0;
+        U8_PREV(text.data(), 0, before, c);
+        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        end = before;
+    }
+    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+std::vector<std::string_view> SplitAtWhiteSpace(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    int32_t start = 0;
+    for (int32_t at = 0; at < LengthOf(text);) {
+        int32_t character = at;
+        if (!WhiteSpaceNext(text, at)) continue;
+        if (character > start)
+            pieces.push_back(
+                text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(character - start)));
+        start = at;
+    }
+    if (LengthOf(text) > start) pieces.push_back(text.substr(static_cast<std::size_t>(start)));
+    return pieces;
 }
 
 struct Regex::Compiled {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Letter case and patterns over UTF-8 text, by ICU's rules. Broken UTF-8 reads as replacement
 // characters.
@@ -19,6 +20,10 @@ std::string UpperFirst(std::string_view text, Culture culture);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 /// The text without the characters that Unicode calls white space.
 std::string RemoveWhiteSpace(std::string_view text);
+/// The text without white space (as Unicode calls it) at either end.
+std::string_view TrimWhiteSpace(std::string_view text);
+/// The pieces of the text between its runs of white space (as Unicode calls it), in order.
+std::vector<std::string_view> SplitAtWhiteSpace(std::string_view text);
 
 /// A regular expression in ICU's syntax, compiled once.
 class Regex {

@@ -116,18 +116,19 @@ StoryMenu& BuildStoryPage(Engine::Object& parent) {
     return menu;
 }
 
+/// A tab of the bar: its icon over its caption. The icon is bright on the chosen tab, and `icon`
+/// + "_idle", a dimmer drawing of it, on the others.
 NavigationPanelButton& BuildTab(Engine::Object& tabs, std::string name, NavigationMode mode,
                                 const std::string& icon, const std::string& key) {
     auto& tab = Node(tabs, name, Center({244, 124}));
     TouchArea(tab);
     tab.Add<Engine::Button>();
     auto& image = Picture(tab, "icon", icon, At({0.5f, 0}, {64, 64}, {0, 14}));
-    auto& sprite = image.GetSprite();
     auto& button = tab.Add<NavigationPanelButton>();
     button.mode = mode;
     button.image = &image;
-    button.active = sprite;
-    button.inactive = sprite;
+    button.active = image.GetSprite();
+    button.inactive = Engine::Assets::Current().LoadSpriteNow(icon + "_idle");
     button.isActiveByDefault = mode == NavigationMode::Main;
     LocalizedText(tab, "caption", TextStyle{Theme::UiFont, 28, Theme::Cream}, Bottom(40, 10, 8), key);
     return button;

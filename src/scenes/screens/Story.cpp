@@ -1,6 +1,7 @@
 #include "game/core/Configs.h"
 #include "game/core/Localization.h"
 #include "game/novel/EngineServices.h"
+#include "game/novel/MainCharacter.h"
 #include "game/novel/choices/CustomChoiceHandler.h"
 #include "game/novel/choices/CustomChoiceHandlerPanel.h"
 #include "game/novel/views/FinishMenuUI.h"
@@ -13,10 +14,13 @@
 #include "scenes/screens/Screens.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Layouts.h"
 #include "story/actors/TextPrinters.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace Verelta::Scenes {
 
@@ -106,35 +110,88 @@ Engine::Object& StatRow(Engine::Object& parent) {
     return row;
 }
 
+/// How many of each kind of item the heroine's pictures are drawn for.
+constexpr int Races = 3, Hairstyles = 3, Outfits = 4, Accessories = 3;
+
+/// Where her closed lids lie in her pictures, in their pixels (a figure is 900 by 1800): the lids'
+/// pictures hold that part alone, so that a blink keeps no picture of the whole figure in memory.
+constexpr float FigureWidth = 900, FigureHeight = 1800;
+constexpr float LidsLeft = 340, LidsTop = 110, LidsWidth = 220, LidsHeight = 110;
+
+/// A blink: the lids fall at once, rest a moment and rise a little slower.
+constexpr float BlinkFalling = 0.03f, BlinkClosed = 0.07f, BlinkRising = 0.07f;
+
+float LidsShut(float seconds) {
+    if (seconds < BlinkFalling) return seconds / BlinkFalling;
+    if (seconds < BlinkFalling + BlinkClosed) return 1;
+    return std::max(0.0f, 1 - (seconds - BlinkFalling - BlinkClosed) / BlinkRising);
+}
+
+/// Her eyes: the lids of every race lie over her eyes, unseen; "Close" blinks them, whichever race
+/// shows, and each new appearance asks for a blink. A blink draws frames only while it lasts.
+void GiveEyes(Story::SceneActor& actor, Engine::Object& object) {
+    // Every layer fits its picture into her rectangle, keeping its shape: the lids go to their part
+    // of the figure that the pictures draw there.
+    glm::vec2 size = object.Transform().Size();
+    float scale = std::min(size.x / FigureWidth, size.y / FigureHeight);
+    glm::vec2 origin = (size - glm::vec2{FigureWidth, FigureHeight} * scale) / 2.0f;
+    auto at = [&](float x, float y) { return (origin + glm::vec2{x, y} * scale) / size; };
+    std::vector<Engine::Ref<Engine::Image>> lids;
+    for (int race = 0; race < Races; ++race) {
+        auto path = fmt::format("body/person/race_{}/lids", race);
+        auto* layer = object.Find(path);
+        Engine::Require(layer != nullptr, "{} has no layer {}", object.Path(), path);
+        layer->Transform().SetAnchors(at(LidsLeft, LidsTop), at(LidsLeft + LidsWidth, LidsTop + LidsHeight));
+        lids.emplace_back(layer->Get<Engine::Image>());
+    }
+    // The tint, not the colour: the colour is the actor's tint of every layer.
+    auto shut = [lids](float amount) {
+        for (auto& image : lids)
+            if (image) image->SetTint({1, 1, 1, amount});
+    };
+    auto& animator = object.Add<Engine::Animator>();
+    animator.AddState({"Open", 0, false, [shut](float) { shut(0); }});
+    animator.AddState({"Blink", BlinkFalling + BlinkClosed + BlinkRising, false,
+                       [shut](float seconds) { shut(LidsShut(seconds)); }, "Open"});
+    animator.AddTrigger("Close", "Blink");
+    animator.Play("Open");
+    auto& eyes = object.Add<Eyes>();
+    actor.onAppearanceChanged.Connect(eyes,
+                                      [&eyes](const std::string& pose) { eyes.OnAppearanceChanged(pose); });
+}
+
 /// The heroine: a layered character whose race, face, hair, outfit and accessories the wardrobe
-/// and the story switch group by group.
+/// and the story switch group by group, and who blinks.
 void ConfigureHeroine(Story::ActorMetadata& heroine) {
     heroine.implementation = IProtagonist::Implementation;
     auto layer = [&](std::string path, std::string picture) {
         heroine.layers.push_back({std::move(path), "Heroine/" + std::move(picture)});
     };
-    for (int outfit = 0; outfit < 4; ++outfit)
+    for (int outfit = 0; outfit < Outfits; ++outfit)
         layer(fmt::format("lookBack/outfit_{}", outfit), fmt::format("outfit_{}_back", outfit));
-    for (int hair = 0; hair < 3; ++hair)
+    for (int hair = 0; hair < Hairstyles; ++hair)
         layer(fmt::format("hairBack/hairstyle_{}", hair), fmt::format("hairstyle_{}_back", hair));
-    for (int race = 0; race < 3; ++race) {
+    for (int race = 0; race < Races; ++race) {
         layer(fmt::format("person/race_{}/body", race), fmt::format("race_{}_body", race));
         for (auto emotion : {"neutral", "smile", "sad", "angry", "surprised"})
             layer(fmt::format("person/race_{}/emotions/{}", race, emotion),
                   fmt::format("race_{}_face_{}", race, emotion));
+        // Over every face of the race, under the hair.
+        layer(fmt::format("person/race_{}/lids", race), fmt::format("race_{}_lids", race));
         heroine.defaultLayers.push_back(fmt::format("person/race_{}/emotions>neutral", race));
     }
-    for (int outfit = 0; outfit < 4; ++outfit)
+    for (int outfit = 0; outfit < Outfits; ++outfit)
         layer(fmt::format("look/outfit_{}", outfit), fmt::format("outfit_{}", outfit));
-    for (int hair = 0; hair < 3; ++hair)
+    for (int hair = 0; hair < Hairstyles; ++hair)
         layer(fmt::format("hair/hairstyle_{}", hair), fmt::format("hairstyle_{}", hair));
-    for (int race = 0; race < 3; ++race)
+    for (int race = 0; race < Races; ++race)
         layer(fmt::format("ears/race_{}", race), fmt::format("race_{}_ear", race));
-    for (int accessory = 0; accessory < 3; ++accessory)
+    for (int accessory = 0; accessory < Accessories; ++accessory)
         layer(fmt::format("accessories/accessories_{}", accessory), fmt::format("accessories_{}", accessory));
     for (auto part : {"person/race_0>", "look>outfit_0", "lookBack>outfit_0", "hair>hairstyle_0",
                       "hairBack>hairstyle_0", "ears>race_0", "accessories>accessories_0"})
         heroine.defaultLayers.push_back(part);
+    heroine.behaviour = GiveEyes;
 }
 
 class GameStoryConfiguration final : public LoadableConfigurationProvider {

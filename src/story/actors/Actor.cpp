@@ -72,6 +72,7 @@ SceneActor::~SceneActor() {
 void SceneActor::SetAppearance(std::string value) {
     ApplyAppearance(value);
     appearance = std::move(value);
+    onAppearanceChanged(appearance);
 }
 
 void SceneActor::SetVisible(bool value) {
@@ -101,6 +102,7 @@ Engine::Task<> SceneActor::InitializeAsync() {
         host = made;
         made->Add<Engine::CanvasGroup>().SetAlpha(0);
         ApplyPosition(position);
+        if (metadata.behaviour) metadata.behaviour(*this, *made);
     }
     co_return;
 }

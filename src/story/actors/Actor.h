@@ -95,6 +95,9 @@ public:
     /// The actor's object, or none before it is initialised.
     virtual Engine::Object* GameObject() const { return host.Get(); }
 
+    /// Raised with the new appearance each time one is set.
+    Engine::Event<const std::string&> onAppearanceChanged;
+
 protected:
     /// Makes the actor's object under `parent`; an actor whose panel stands for it returns none.
     virtual Engine::Object* CreateHostObject(Engine::Object& parent);

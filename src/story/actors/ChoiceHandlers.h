@@ -22,7 +22,7 @@ struct ChoiceState {
     std::string onSelectScript;
     bool autoPlay = false;
     int price = 0;
-    bool isUnlocked = true;
+    bool isUnlocked = false;
     /// The author's identifier of the choice (the script's `id:`).
     std::string identifier;
 

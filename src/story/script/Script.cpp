@@ -172,180 +172,230 @@ std::string DescribeParameter(std::string_view name) {
     return name.empty() ? std::string("the nameless value") : fmt::format("{}:", name);
 }
 
-} // namespace
-
-std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, const CommandRegistry& registry,
-                                    bool transient) {
-    auto script = std::make_shared<Script>();
-    script->name = std::move(name);
-    script->transient = transient;
-    std::vector<std::string> faults;
-    auto fault = [&](int lineNumber, const std::string& what) {
-        auto place = transient ? fmt::format("{}:{}", script->name, lineNumber)
-                               : fmt::format("{}.story:{}", script->name, lineNumber);
-        faults.push_back(place + ": " + what);
+/// Reads one script line by line. Every fault is collected with its line number, so that a writer
+/// sees all of them at once.
+class ScriptReader {
+public:
+    /// What a script is made of, as the reader collects it.
+    struct Parts {
+        std::vector<ScriptLine> lines;
+        std::unordered_map<std::string, int> labels;
+        std::vector<int> labelOfLine;
+        std::vector<int> labelLines;
+        std::vector<Script::ExternalTarget> externalTargets;
     };
+
+    ScriptReader(const std::string& name, const CommandRegistry& registry, bool transient)
+        : name(name), registry(registry), transient(transient) {}
+
+    /// Raises ScriptError with every fault of the text.
+    Parts Read(std::string_view text) {
+        std::size_t start = 0;
+        if (text.substr(0, 3) == "\xEF\xBB\xBF") start = 3; // a byte-order mark
+        auto lineCount = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+        parts.lines.reserve(lineCount);
+        parts.labelOfLine.reserve(lineCount);
+        int lineNumber = 0;
+        while (start < text.size()) {
+            auto end = text.find('\n', start);
+            if (end == std::string_view::npos) end = text.size();
+            ReadLine(text.substr(start, end - start), ++lineNumber);
+            if (end >= text.size()) break;
+            start = end + 1;
+        }
+        for (auto& block : blocks)
+            Fault(block.lineNumber, "@if without @endIf");
+        CheckTargets();
+        RaiseFaults();
+        return std::move(parts);
+    }
+
+private:
+    /// An `@if` whose `@endIf` is still to come.
     struct Block {
         int lastBranch;
         std::vector<int> branches;
         int lineNumber;
     };
-    std::vector<Block> blocks;
+    /// A jump to a label of this script, checked once every label is known.
     struct Target {
         int lineNumber;
         std::string label;
     };
-    std::vector<Target> targets;
 
-    std::size_t start = 0;
-    int lineNumber = 0;
-    int currentLabel = -1;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") start = 3; // a byte-order mark
-    auto lineCount = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    script->lines.reserve(lineCount);
-    script->labelOfLine.reserve(lineCount);
-    while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        auto raw = text.substr(start, end - start);
-        ++lineNumber;
+    void Fault(int lineNumber, const std::string& what) {
+        auto place =
+            transient ? fmt::format("{}:{}", name, lineNumber) : fmt::format("{}.story:{}", name, lineNumber);
+        faults.push_back(place + ": " + what);
+    }
+
+    void ReadLine(std::string_view raw, int lineNumber) {
         ScriptLine line;
         line.lineNumber = lineNumber;
-        int index = script->LineCount();
         auto body = Engine::Trimmed(raw);
         if (!Engine::IsValidUtf8(raw)) {
-            fault(lineNumber, "broken UTF-8");
+            Fault(lineNumber, "broken UTF-8");
         } else if (body.empty()) {
             line.kind = ScriptLine::Kind::Empty;
         } else if (body.substr(0, 2) == "//") {
             line.kind = ScriptLine::Kind::Comment;
         } else if (body.substr(0, 2) == "==") {
-            line.kind = ScriptLine::Kind::Label;
-            line.label = std::string(Engine::Trimmed(body.substr(2)));
-            bool named = !line.label.empty();
-            for (char c : line.label)
-                named = named && IsNameChar(c);
-            if (!named) {
-                fault(lineNumber, fmt::format("\"{}\" is no label name (letters, digits and _)", line.label));
-            } else if (!script->labels.emplace(line.label, index).second) {
-                fault(lineNumber, fmt::format("label \"{}\" is defined twice", line.label));
-            } else {
-                currentLabel = static_cast<int>(script->labelLines.size());
-                script->labelLines.push_back(index);
-            }
+            ReadLabel(body, line);
         } else if (body.front() == '@') {
-            line.kind = ScriptLine::Kind::Command;
-            auto nameEnd = body.find_first_of(" \t");
-            auto commandName = body.substr(1, nameEnd == std::string_view::npos ? nameEnd : nameEnd - 1);
-            line.command = registry.Find(commandName);
-            if (!line.command) {
-                fault(lineNumber, fmt::format("unknown command \"@{}\"", commandName));
-            } else {
-                try {
-                    line.parameters = SplitParameters(
-                        nameEnd == std::string_view::npos ? std::string_view() : body.substr(nameEnd));
-                    auto& prototype = *line.command->prototype;
-                    std::vector<ParameterBase*> given;
-                    for (auto& written : line.parameters) {
-                        auto* parameter = prototype.FindParameter(written.name);
-                        if (!parameter) {
-                            fault(lineNumber,
-                                  written.name.empty()
-                                      ? fmt::format("@{} takes no nameless value", line.command->name)
-                                      : fmt::format("@{} has no parameter \"{}\"", line.command->name,
-                                                    written.name));
-                            continue;
-                        }
-                        if (std::find(given.begin(), given.end(), parameter) != given.end()) {
-                            fault(lineNumber,
-                                  fmt::format("{} is given twice", DescribeParameter(written.name)));
-                            continue;
-                        }
-                        given.push_back(parameter);
-                        try {
-                            parameter->Assign(written.text, written.quoted, script->name);
-                            if (parameter == &prototype.ConditionalExpression) {
-                                if (auto bad = CheckExpression(written.text)) throw ScriptError(*bad);
-                            }
-                            if (auto* target = dynamic_cast<NamedStringParameter*>(parameter);
-                                target && !parameter->IsDynamic()) {
-                                auto& named = target->Value();
-                                bool local = named.name.empty() || named.name == script->name;
-                                if (local && !(transient && named.name.empty()))
-                                    targets.push_back({lineNumber, named.value.value_or("")});
-                                if (!local)
-                                    script->externalTargets.push_back(
-                                        {lineNumber, named.name, named.value.value_or("")});
-                            }
-                        } catch (const ScriptError& error) {
-                            fault(lineNumber, fmt::format("@{} {}: {}", line.command->name,
-                                                          DescribeParameter(written.name), error.what()));
-                        }
-                    }
-                    for (auto* parameter : prototype.Parameters())
-                        if (parameter->IsRequired() &&
-                            std::find(given.begin(), given.end(), parameter) == given.end())
-                            fault(lineNumber, fmt::format("@{} needs {}", line.command->name,
-                                                          DescribeParameter(parameter->Name())));
-                    if (auto* flow = dynamic_cast<Commands::CheckedCommand*>(&prototype)) {
-                        for (auto& problem : flow->Check(line.parameters))
-                            fault(lineNumber, fmt::format("@{}: {}", line.command->name, problem));
-                    }
-                } catch (const ScriptError& error) {
-                    fault(lineNumber, error.what());
-                }
-                // Blocks of @if, @else and @endIf.
-                const auto& canonical = line.command->name;
-                if (canonical == "if") {
-                    blocks.push_back({index, {index}, lineNumber});
-                } else if (canonical == "else") {
-                    if (blocks.empty()) {
-                        fault(lineNumber, "@else without @if");
-                    } else {
-                        auto& block = blocks.back();
-                        script->lines[static_cast<std::size_t>(block.lastBranch)].nextBranch = index;
-                        block.lastBranch = index;
-                        block.branches.push_back(index);
-                    }
-                } else if (canonical == "endIf") {
-                    if (blocks.empty()) {
-                        fault(lineNumber, "@endIf without @if");
-                    } else {
-                        auto& block = blocks.back();
-                        script->lines[static_cast<std::size_t>(block.lastBranch)].nextBranch = index;
-                        for (int branch : block.branches)
-                            script->lines[static_cast<std::size_t>(branch)].blockEnd = index;
-                        blocks.pop_back();
-                    }
-                }
-            }
+            ReadCommand(body, line);
         } else {
-            line.kind = ScriptLine::Kind::Text;
-            std::size_t colon = 0;
-            while (colon < body.size() && IsNameChar(body[colon]))
-                ++colon;
-            if (colon > 0 && colon < body.size() && body[colon] == ':') {
-                line.speaker = std::string(body.substr(0, colon));
-                line.text = std::string(Engine::Trimmed(body.substr(colon + 1)));
-            } else {
-                line.text = std::string(body);
-            }
-            if (line.text.empty()) fault(lineNumber, fmt::format("{} says nothing", line.speaker));
-            if (auto bad = CheckInterpolation(line.text)) fault(lineNumber, *bad);
+            ReadText(body, line);
         }
-        script->lines.push_back(std::move(line));
-        script->labelOfLine.push_back(currentLabel);
-        if (end >= text.size()) break;
-        start = end + 1;
+        parts.lines.push_back(std::move(line));
+        parts.labelOfLine.push_back(currentLabel);
     }
-    for (auto& block : blocks)
-        fault(block.lineNumber, "@if without @endIf");
-    for (auto& target : targets) {
-        if (target.label.empty()) continue;
-        if (script->FindLabel(target.label) < 0)
-            fault(target.lineNumber, fmt::format("no label \"{}\" in {}", target.label, script->name));
+
+    /// The index that the line being read gets.
+    int Index() const { return static_cast<int>(parts.lines.size()); }
+
+    void ReadLabel(std::string_view body, ScriptLine& line) {
+        line.kind = ScriptLine::Kind::Label;
+        line.label = std::string(Engine::Trimmed(body.substr(2)));
+        bool named = !line.label.empty();
+        for (char c : line.label)
+            named = named && IsNameChar(c);
+        if (!named) {
+            Fault(line.lineNumber,
+                  fmt::format("\"{}\" is no label name (letters, digits and _)", line.label));
+        } else if (!parts.labels.emplace(line.label, Index()).second) {
+            Fault(line.lineNumber, fmt::format("label \"{}\" is defined twice", line.label));
+        } else {
+            currentLabel = static_cast<int>(parts.labelLines.size());
+            parts.labelLines.push_back(Index());
+        }
     }
-    if (!faults.empty()) {
+
+    void ReadCommand(std::string_view body, ScriptLine& line) {
+        line.kind = ScriptLine::Kind::Command;
+        auto nameEnd = body.find_first_of(" \t");
+        auto commandName = body.substr(1, nameEnd == std::string_view::npos ? nameEnd : nameEnd - 1);
+        line.command = registry.Find(commandName);
+        if (!line.command) {
+            Fault(line.lineNumber, fmt::format("unknown command \"@{}\"", commandName));
+            return;
+        }
+        try {
+            ReadParameters(nameEnd == std::string_view::npos ? std::string_view() : body.substr(nameEnd),
+                           line);
+        } catch (const ScriptError& error) {
+            Fault(line.lineNumber, error.what());
+        }
+        TrackBlock(line);
+    }
+
+    void ReadParameters(std::string_view rest, ScriptLine& line) {
+        line.parameters = SplitParameters(rest);
+        auto& prototype = *line.command->prototype;
+        std::vector<ParameterBase*> given;
+        for (auto& written : line.parameters) {
+            auto* parameter = prototype.FindParameter(written.name);
+            if (!parameter) {
+                Fault(line.lineNumber,
+                      written.name.empty()
+                          ? fmt::format("@{} takes no nameless value", line.command->name)
+                          : fmt::format("@{} has no parameter \"{}\"", line.command->name, written.name));
+            } else if (std::find(given.begin(), given.end(), parameter) != given.end()) {
+                Fault(line.lineNumber, fmt::format("{} is given twice", DescribeParameter(written.name)));
+            } else {
+                given.push_back(parameter);
+                ReadParameter(*parameter, written, line);
+            }
+        }
+        for (auto* parameter : prototype.Parameters())
+            if (parameter->IsRequired() && std::find(given.begin(), given.end(), parameter) == given.end())
+                Fault(line.lineNumber,
+                      fmt::format("@{} needs {}", line.command->name, DescribeParameter(parameter->Name())));
+        if (auto* flow = dynamic_cast<Commands::CheckedCommand*>(&prototype)) {
+            for (auto& problem : flow->Check(line.parameters))
+                Fault(line.lineNumber, fmt::format("@{}: {}", line.command->name, problem));
+        }
+    }
+
+    /// Checks one written value on the command's prototype and notes the label it jumps to.
+    void ReadParameter(ParameterBase& parameter, const WrittenParameter& written, const ScriptLine& line) {
+        try {
+            parameter.Assign(written.text, written.quoted, name);
+            if (&parameter == &line.command->prototype->ConditionalExpression) {
+                if (auto bad = CheckExpression(written.text)) throw ScriptError(*bad);
+            }
+            if (auto* target = dynamic_cast<NamedStringParameter*>(&parameter);
+                target && !parameter.IsDynamic())
+                NoteTarget(target->Value(), line.lineNumber);
+        } catch (const ScriptError& error) {
+            Fault(line.lineNumber, fmt::format("@{} {}: {}", line.command->name,
+                                               DescribeParameter(written.name), error.what()));
+        }
+    }
+
+    void NoteTarget(const NamedString& named, int lineNumber) {
+        bool local = named.name.empty() || named.name == name;
+        if (local && !(transient && named.name.empty()))
+            targets.push_back({lineNumber, named.value.value_or("")});
+        if (!local) parts.externalTargets.push_back({lineNumber, named.name, named.value.value_or("")});
+    }
+
+    /// Links the branches of `@if`, `@else` and `@endIf`.
+    void TrackBlock(const ScriptLine& line) {
+        const auto& canonical = line.command->name;
+        if (canonical == "if") {
+            blocks.push_back({Index(), {Index()}, line.lineNumber});
+        } else if (canonical == "else") {
+            if (auto* block = ContinueBlock(line)) {
+                block->lastBranch = Index();
+                block->branches.push_back(Index());
+            }
+        } else if (canonical == "endIf") {
+            if (auto* block = ContinueBlock(line)) {
+                for (int branch : block->branches)
+                    parts.lines[static_cast<std::size_t>(branch)].blockEnd = Index();
+                blocks.pop_back();
+            }
+        }
+    }
+
+    /// The open block that an `@else` or `@endIf` goes on with, its last branch now leading here;
+    /// none when no `@if` is open.
+    Block* ContinueBlock(const ScriptLine& line) {
+        if (blocks.empty()) {
+            Fault(line.lineNumber, fmt::format("@{} without @if", line.command->name));
+            return nullptr;
+        }
+        auto& block = blocks.back();
+        parts.lines[static_cast<std::size_t>(block.lastBranch)].nextBranch = Index();
+        return &block;
+    }
+
+    void ReadText(std::string_view body, ScriptLine& line) {
+        line.kind = ScriptLine::Kind::Text;
+        std::size_t colon = 0;
+        while (colon < body.size() && IsNameChar(body[colon]))
+            ++colon;
+        if (colon > 0 && colon < body.size() && body[colon] == ':') {
+            line.speaker = std::string(body.substr(0, colon));
+            line.text = std::string(Engine::Trimmed(body.substr(colon + 1)));
+        } else {
+            line.text = std::string(body);
+        }
+        if (line.text.empty()) Fault(line.lineNumber, fmt::format("{} says nothing", line.speaker));
+        if (auto bad = CheckInterpolation(line.text)) Fault(line.lineNumber, *bad);
+    }
+
+    void CheckTargets() {
+        for (auto& target : targets) {
+            if (target.label.empty()) continue;
+            if (!parts.labels.contains(target.label))
+                Fault(target.lineNumber, fmt::format("no label \"{}\" in {}", target.label, name));
+        }
+    }
+
+    /// Raises every fault at once, in the order of their lines.
+    void RaiseFaults() {
+        if (faults.empty()) return;
         std::sort(faults.begin(), faults.end(), [](const std::string& a, const std::string& b) {
             auto number = [](const std::string& fault) {
                 auto first = fault.find(':');
@@ -358,6 +408,30 @@ std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, con
             message += (message.empty() ? "" : "\n") + each;
         throw ScriptError(message);
     }
+
+    const std::string& name;
+    const CommandRegistry& registry;
+    bool transient;
+    std::vector<std::string> faults;
+    std::vector<Block> blocks;
+    std::vector<Target> targets;
+    int currentLabel = -1;
+    Parts parts;
+};
+
+} // namespace
+
+std::shared_ptr<Script> ParseScript(std::string name, std::string_view text, const CommandRegistry& registry,
+                                    bool transient) {
+    auto parts = ScriptReader(name, registry, transient).Read(text);
+    auto script = std::make_shared<Script>();
+    script->name = std::move(name);
+    script->transient = transient;
+    script->lines = std::move(parts.lines);
+    script->labels = std::move(parts.labels);
+    script->labelOfLine = std::move(parts.labelOfLine);
+    script->labelLines = std::move(parts.labelLines);
+    script->externalTargets = std::move(parts.externalTargets);
     return script;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/World.h"
 
+#include <functional>
 #include <glm/vec4.hpp>
 #include <map>
 #include <memory>
@@ -14,6 +15,8 @@ class Preferences;
 }
 
 namespace Story {
+
+class SceneActor;
 
 /// Base of the engine's configurations: plain records of settings, one of each kind per run.
 struct Configuration {
@@ -72,6 +75,9 @@ struct ActorMetadata {
     std::vector<std::string> defaultLayers;
     /// For a printer, a choice handler: the template of its panel.
     Engine::Template panel;
+    /// For a character: what its template adds to the object the actor has made (an animator and
+    /// what drives it, say).
+    std::function<void(SceneActor& actor, Engine::Object& object)> behaviour;
     /// For a choice handler: whether the on-choice script first waits for the panel to fade out.
     bool waitHideOnChoice = false;
 };

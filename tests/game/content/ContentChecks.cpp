@@ -103,7 +103,10 @@ Shipped Shipped::Load(const std::filesystem::path& root) {
     auto configuration = Scenes::StoryConfiguration();
     for (auto& view : configuration->GetConfiguration<Story::UIConfiguration>().customUI)
         shipped.views.push_back(view.name);
-    shipped.avatars = GameConfiguration::Load().avatars;
+    auto game = GameConfiguration::Load();
+    shipped.avatars = game.avatars;
+    shipped.heroine = configuration->GetConfiguration<Story::CharactersConfiguration>().metadata.at("Maren");
+    shipped.wardrobe = game.wardrobe;
     return shipped;
 }
 
@@ -213,6 +216,21 @@ void CheckNames(const Shipped& shipped, Findings& findings) {
             }
         }
     }
+}
+
+void CheckHeroine(const Shipped& shipped, Findings& findings) {
+    auto& assets = Engine::Assets::Current();
+    std::set<std::string> layers;
+    for (auto& [path, picture] : shipped.heroine.layers) {
+        layers.insert(path);
+        if (!assets.Exists(picture))
+            findings.push_back(fmt::format("the heroine's layer {} has no picture {}", path, picture));
+    }
+    // A blink shows the lids of the race she wears.
+    for (auto& race : shipped.wardrobe.Group(WardrobeSelectionMode::Race))
+        if (auto lids = fmt::format("person/{}/lids", race.key); !layers.contains(lids))
+            findings.push_back(fmt::format(
+                "WardrobeConfig.json: {} has no closed lids (the heroine has no layer {})", race.key, lids));
 }
 
 void CheckKeys(const Shipped& shipped, const std::filesystem::path& sources, Findings& findings) {

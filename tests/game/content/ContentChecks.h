@@ -5,6 +5,7 @@
 #include "game/core/Configs.h"
 #include "game/novel/StoryConfig.h"
 #include "story/script/Script.h"
+#include "story/services/Configuration.h"
 
 #include <filesystem>
 #include <map>
@@ -37,6 +38,9 @@ struct Shipped {
     std::vector<std::string> views;
     /// The avatar of each character the relationships can list.
     Verelta::AvatarsConfig avatars;
+    /// The heroine's template, and the wardrobe's items that dress her.
+    Story::ActorMetadata heroine;
+    Verelta::WardrobeConfig wardrobe;
     Findings readFaults;
 
     /// Needs the game's assets to be current (the configuration checks its pictures).
@@ -53,6 +57,8 @@ void CheckScripts(const Shipped& shipped, Findings& findings);
 /// Pictures, sounds, stats, items, images, views, choices, wardrobe views and introduced
 /// characters' names and avatars that the scripts name.
 void CheckNames(const Shipped& shipped, Findings& findings);
+/// The heroine's layers without their pictures, and a race of the wardrobe without closed lids.
+void CheckHeroine(const Shipped& shipped, Findings& findings);
 /// Keys that the content or the code asks the table for, in both languages.
 void CheckKeys(const Shipped& shipped, const std::filesystem::path& sources, Findings& findings);
 /// A way through a chapter that stops, or goes round for ever, before the finish screen; a set

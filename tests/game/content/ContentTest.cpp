@@ -48,6 +48,22 @@ TEST_F(ShippedContent, TheTableHasEveryKeyInBothLanguages) {
     EXPECT_TRUE(findings.empty()) << Listed(findings);
 }
 
+TEST_F(ShippedContent, TheHeroineHasEveryPictureAndTheClosedLidsOfEveryRace) {
+    Findings findings;
+    ContentChecks::CheckHeroine(shipped, findings);
+    EXPECT_TRUE(findings.empty()) << Listed(findings);
+
+    auto faulty = shipped;
+    auto& layers = faulty.heroine.layers;
+    std::erase_if(layers, [](auto& layer) { return layer.first == "person/race_1/lids"; });
+    for (auto& [path, picture] : layers)
+        if (path == "person/race_2/lids") picture = "Heroine/race_9_lids";
+    ContentChecks::CheckHeroine(faulty, findings);
+    EXPECT_EQ(Listed(findings), "the heroine's layer person/race_2/lids has no picture Heroine/race_9_lids\n"
+                                "WardrobeConfig.json: race_1 has no closed lids (the heroine has no layer "
+                                "person/race_1/lids)\n");
+}
+
 TEST_F(ShippedContent, EveryWayThroughAChapterReachesTheFinishScreen) {
     Findings findings;
     ContentChecks::CheckPaths(shipped, findings);

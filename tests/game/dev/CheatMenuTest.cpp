@@ -128,18 +128,18 @@ TEST_F(Cheats, DeletingTheSlotsDropsThoseThatExist) {
 }
 
 TEST_F(Cheats, TheListingShowsEveryStoryVariableWithItsValue) {
-    auto& variables = Story::StoryEngine::GetService<Story::ICustomVariableManager>();
-    std::string expected;
-    for (auto& [name, value] : variables.GetAllVariables())
-        expected += name + " " + value + "\n";
-    ASSERT_FALSE(expected.empty());
     auto* menu = Engine::World::Current().FindFirst<CheatMenu>();
-    EXPECT_EQ(menu->statsText->Text(), expected);
+    // In the lobby the engine holds only the language flag that the music sets.
+    EXPECT_EQ(menu->statsText->Text(), "IsInRussia false\n");
 
+    auto& variables = Story::StoryEngine::GetService<Story::ICustomVariableManager>();
+    variables.SetVariableValue("toldTruth", "true");
+    variables.SetVariableValue("global_endings", "2");
     StatsController::Instance()->AddModifier(Stats::Tactics, 3, StoryData(0, 0, 0));
     game.Run("tap CheatMenu/panel");
     game.Run("tap CheatMenu/showButton");
-    EXPECT_NE(menu->statsText->Text().find("Tactics 3\n"), std::string::npos) << menu->statsText->Text();
+    // Refreshed at each showing: the global variables first, then the chapter's, each by name.
+    EXPECT_EQ(menu->statsText->Text(), "global_endings 2\nIsInRussia false\nTactics 3\ntoldTruth true\n");
 }
 
 TEST_F(Cheats, TheFullResetLeavesANewPlayersProgressInMemoryAndOnDisk) {

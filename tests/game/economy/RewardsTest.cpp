@@ -12,6 +12,7 @@
 
 #include "engine/host/Application.h"
 #include "engine/storage/Preferences.h"
+#include "engine/web/Web.h"
 
 #include <gtest/gtest.h>
 
@@ -91,14 +92,25 @@ TEST(StarAdCounter, ACooldownThatLandsOnExactlyZeroStillRunsOut) {
     EXPECT_TRUE(counter.CanShowAd());
 }
 
-TEST(StarAdCounter, ABrokenTimeServiceStillBindsTheButton) {
-    Testing::GameDrive game;
+TEST(StarAdCounter, ATimeServiceThatAnswersWithAnErrorLeavesTheCooldownToTheDeviceClock) {
+    Testing::GameDrive game{{}, {{"BuildSettings", {{"timeService", "local:broken-time"}}}}};
     game.Launch();
     game.Run("wait 3");
+    Wallet::Instance()->GetStarAdCounter()->CreateTimer(100);
+    game.Run("wait 10");
     game.Run("quit");
-    game.Run("fault time-service on");
-    game.Launch();
-    ASSERT_NE(Wallet::Instance()->GetStarAdCounter(), nullptr);
+    game.Run("wait 30");
+    // The network clock raises on this answer, where an unreachable service only makes it fall
+    // back on the device clock by itself.
+    game.Run("launch");
+    Engine::Application::Current().GetWeb().Handle(
+        "broken-time", [](const Engine::WebRequest&) { return Engine::WebResponse::Answer(500, "down"); });
+    game.Run("wait 5");
+    auto* counter = Wallet::Instance()->GetStarAdCounter();
+    ASSERT_NE(counter, nullptr);
+    ASSERT_NE(counter->timer, nullptr);
+    // 90 s were left at the quit, 30 s passed while closed and a few since the launch.
+    EXPECT_NEAR(counter->timer->TimeRest(), 100 - 10 - 30 - 5, 3);
     EXPECT_TRUE(Engine::World::Current().FindFirst<StartsIndicator>()->IsBound());
 }
 

@@ -131,14 +131,21 @@ TEST_F(TicketsRun, TheStartCatchesUpTheTicketsOfTheTimeTheGameWasClosed) {
 TEST_F(TicketsRun, ATimeServiceThatAnswersWithAnErrorFallsBackToTheDeviceClock) {
     UseWallet(60, {{"timeService", "local:broken-time"}});
     auto phone = MakePhone("phone");
-    phone.Do("launch");
-    Engine::Application::Current().GetWeb().Handle(
-        "broken-time", [](const Engine::WebRequest&) { return Engine::WebResponse::Answer(500, "down"); });
-    EXPECT_EQ(phone.Settle()["tickets"], 2);
+    // Each run of the game has a web of its own: the broken service is set up at every launch.
+    auto launchWithABrokenService = [&phone] {
+        phone.Do("launch");
+        Engine::Application::Current().GetWeb().Handle("broken-time", [](const Engine::WebRequest&) {
+            return Engine::WebResponse::Answer(500, "down");
+        });
+        return phone.Settle();
+    };
+    EXPECT_EQ(launchWithABrokenService()["tickets"], 2);
     phone.Do("wait 61");
     EXPECT_EQ(Count(phone), 3);
     phone.Do("quit");
-    EXPECT_EQ(phone.Launch()["tickets"], 3) << "and the catch-up at the next start too";
+    // Closed past the due time of the next Ticket: the catch-up pays it by the device clock.
+    phone.Do("wait 90");
+    EXPECT_EQ(launchWithABrokenService()["tickets"], 4) << "and the catch-up at the next start too";
 }
 
 TEST_F(TicketsRun, ATicketPaidJustBeforeTheGameEndsIsNotPaidAgainAtTheNextStart) {

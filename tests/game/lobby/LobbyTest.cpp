@@ -36,6 +36,20 @@ struct Lobby : ::testing::Test {
         return menu;
     }
     bool Shows(NavigationPanelButton& tab) { return tab.Owner().ActiveInHierarchy(); }
+    std::vector<NavigationPanelButton*> Tabs() const {
+        return {navigation->main.Get(),  navigation->settings.Get(), navigation->shop.Get(),
+                navigation->stars.Get(), navigation->restart.Get(),  navigation->wardrobe.Get()};
+    }
+    static const std::shared_ptr<Engine::Sprite>& Look(NavigationPanelButton& tab) {
+        return tab.image->GetSprite();
+    }
+    /// The tabs, shown or not, whose icon is the bright one.
+    std::vector<std::string> Bright() const {
+        std::vector<std::string> names;
+        for (auto* tab : Tabs())
+            if (Look(*tab) == tab->active) names.push_back(tab->Owner().Name());
+        return names;
+    }
 };
 
 /// A build for internal review, which plays stories still in development.
@@ -63,17 +77,61 @@ TEST_F(Lobby, AStoryPageBringsItsSetOfTabsAndHomeTheOther) {
     EXPECT_FALSE(lobby->GetStoryMenu()->Owner().ActiveSelf());
 }
 
-TEST_F(Lobby, TheStarsTabAnnouncesNothing) {
+TEST_F(Lobby, EachTabHasABrightLookAndADimOneAndShowsTheOneAsked) {
+    for (auto* tab : Tabs()) {
+        SCOPED_TRACE(tab->Owner().Name());
+        ASSERT_TRUE(tab->active && tab->inactive);
+        EXPECT_NE(tab->active->key, tab->inactive->key);
+        EXPECT_EQ(Look(*tab), tab == navigation->main.Get() ? tab->active : tab->inactive)
+            << "home is the chosen tab at first";
+        tab->SetActive();
+        EXPECT_EQ(Look(*tab), tab->active);
+        tab->SetInactive();
+        EXPECT_EQ(Look(*tab), tab->inactive);
+    }
+}
+
+TEST_F(Lobby, TheStarsTabAnnouncesNothingAndOnlyLightsItsOwnIcon) {
     int switched = 0;
     Engine::ScopedConnection modes = navigation->OnModeSwitched.Connect([&](NavigationMode) { ++switched; });
+    game.Frames(10);
     auto* before = navigation->ActiveNavButton();
     game.Run("tap Navigation/tabs/stars");
     EXPECT_EQ(switched, 0);
     EXPECT_EQ(navigation->ActiveNavButton(), before);
+    EXPECT_EQ(Bright(), (std::vector<std::string>{"main", "stars"}));
     game.Run("tap Navigation/tabs/shop");
     EXPECT_EQ(switched, 1);
     game.Frames(10);
     EXPECT_EQ(navigation->ActiveNavButton(), navigation->shop.Get());
+    EXPECT_EQ(Bright(), std::vector<std::string>{"shop"});
+}
+
+// The ways to a menu that are no tap on its tab light the tab that the highlight goes to.
+TEST_F(Lobby, TheBrightIconIsTheHighlightedTabsWhicheverWayTheBarGotThere) {
+    game.CloseDailyReward();
+    game.Run("tap stars/plus");
+    EXPECT_EQ(lobby->CurrentMenu(), lobby->storeMenu.Get());
+    EXPECT_EQ(Bright(), std::vector<std::string>{"shop"});
+    game.Run("tap Navigation/tabs/main");
+    game.Run("tap StoryPreviewUI/card/playButton");
+    auto openWardrobe = [&] {
+        game.Run("tap Navigation/tabs/wardrobe");
+        game.Frames(30);
+        EXPECT_EQ(Bright(), std::vector<std::string>{"wardrobe"});
+    };
+    openWardrobe();
+    game.Run("tap Wardrobe/ui/closeButton");
+    game.Frames(30);
+    EXPECT_EQ(Bright(), std::vector<std::string>{"main"});
+    // A priced outfit shows the Stars, whose plus leads to the store.
+    openWardrobe();
+    game.Run("tap BottomPanel/tabs/row/Outfit");
+    game.Run("tap BottomPanel/next");
+    game.Run("tap Wardrobe/ui/StarsCounter/plusButton");
+    game.Frames(30);
+    EXPECT_EQ(lobby->CurrentMenu(), lobby->storeMenu.Get());
+    EXPECT_EQ(Bright(), std::vector<std::string>{"shop"});
 }
 
 TEST_F(Lobby, EveryTabGoesThroughTheLobbysSwitchSoOneMenuShows) {

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Verelta;
 using Testing::GameDrive;
@@ -180,16 +181,22 @@ TEST_F(Chapter, AChoiceTakenOnceBeforeIsOpenWithoutStarsAndShowsAsUnlocked) {
 
 TEST_F(Chapter, TheChoicesOfASetBeginJustBelowThePrinter) {
     Play("Evening.");
-    ReadTo("Toast the Unseelie prince");
-    auto* buttons = Engine::World::Current().FindObject("Story/Interface/ChoiceHandlers/ChoicePanel/buttons");
-    ASSERT_NE(buttons, nullptr);
-    auto* anchor =
-        Engine::World::Current().FindObject("Story/Interface/Printers/DialoguePanel/PrinterAnchor");
+    auto& world = Engine::World::Current();
+    auto* anchor = world.FindObject("Story/Interface/Printers/DialoguePanel/PrinterAnchor");
     ASSERT_NE(anchor, nullptr);
     auto top = [](Engine::Object& object) {
         auto& transform = object.Transform();
         return (transform.LocalToCanvas() * glm::vec3(transform.Pivot() * transform.Size(), 1)).y;
     };
+    // Moved away from where the panel's template puts the choices, so that only the panel's own
+    // placing brings them to the printer.
+    auto& mark = anchor->Transform();
+    float before = top(*anchor);
+    mark.SetAnchoredY(mark.AnchoredPosition().y + 150);
+    ASSERT_GT(std::abs(top(*anchor) - before), 100.0f);
+    ReadTo("Toast the Unseelie prince");
+    auto* buttons = world.FindObject("Story/Interface/ChoiceHandlers/ChoicePanel/buttons");
+    ASSERT_NE(buttons, nullptr);
     EXPECT_NEAR(top(*buttons), top(*anchor), 0.5f);
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Verelta;
 
 namespace {
@@ -35,6 +37,9 @@ TEST_F(EngineServices, TheGamesServicesStandInTheEnginesPlaces) {
 TEST_F(EngineServices, AScriptReadsTheTotalsOfTheControllersThatOwnTheNames) {
     RelationshipsController::Instance()->AddModifier("Hunter_love", 2, StoryData(0, 0, 0));
     MascotsController::Instance()->AddModifier("barnacle_mascot", 1, StoryData(0, 0, 0));
+    // Both owners hold this name, with different totals: only the order of the rules decides.
+    RelationshipsController::Instance()->AddModifier("lovely_mascot", 3, StoryData(0, 0, 0));
+    MascotsController::Instance()->AddModifier("lovely_mascot", 7, StoryData(0, 0, 0));
     variables->SetVariableValue("Hunter_love", "40");
     struct Case {
         std::string name;
@@ -47,14 +52,22 @@ TEST_F(EngineServices, AScriptReadsTheTotalsOfTheControllersThatOwnTheNames) {
         {"barnacle_mascot", true, "1"},
         {"Tactics", true, "0"}, // a stat by its exact name
         {"tactics", false, std::nullopt},
-        {"lovely_mascot", true, "0"}, // "love" wins over "mascot": a relationship
+        {"lovely_mascot", true, "3"},  // "love" wins over "mascot": a relationship
+        {"Ann_friendship", true, "0"}, // a relationship never seen starts at 0
         {"toldTruth", false, std::nullopt},
     };
     for (auto& each : cases) {
         EXPECT_EQ(variables->VariableExists(each.name), each.exists) << each.name;
         EXPECT_EQ(variables->GetVariableValue(each.name), each.value) << each.name;
     }
-    EXPECT_NE(RelationshipsController::Instance()->GetRelationship("lovely_mascot").name, "");
+    // A read of a relationship or mascot never seen creates it with its owner, and only there.
+    auto holds = [](std::vector<VariableData>& list, const std::string& name) {
+        return std::ranges::any_of(list, [&](const VariableData& each) { return each.name == name; });
+    };
+    EXPECT_TRUE(holds(RelationshipsController::Instance()->relationships(), "Ann_friendship"));
+    EXPECT_TRUE(holds(MascotsController::Instance()->mascots(), "Barnacle_Mascot"));
+    EXPECT_FALSE(holds(MascotsController::Instance()->mascots(), "Ann_friendship"));
+    EXPECT_FALSE(holds(RelationshipsController::Instance()->relationships(), "Barnacle_Mascot"));
     EXPECT_THROW(variables->GetVariableValue(""), Engine::PreconditionError);
     EXPECT_THROW(variables->SetVariableValue("", "1"), Engine::PreconditionError);
 }

@@ -5,6 +5,7 @@
 
 #include "game/economy/Wallet.h"
 #include "game/shop/Banners.h"
+#include "game/shop/ProductCatalog.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/ShopUI.h"
 
@@ -323,3 +324,15 @@ TEST(ShopWithoutItsStore, OpensWithEmptySegmentsAndBuildsTheCardsWhenTheProducts
 }
 
 } // namespace
+
+TEST(ProductCatalog, APayoutsQuantityIsReadAtFullPrecision) {
+    // 2^24 + 1, the first whole number that a float cannot hold.
+    auto catalog = ProductCatalog::Parse(R"({"products": [{"id": "stars_max", "type": 0, "storeIDs": [],
+        "payouts": [{"t": "Currency", "st": "Star", "q": 16777217, "d": ""},
+                    {"t": "Currency", "st": "Ticket", "q": 0.1, "d": ""}]}]})");
+    ASSERT_EQ(catalog.products.size(), 1u);
+    auto& payouts = catalog.products[0].payouts;
+    ASSERT_EQ(payouts.size(), 2u);
+    EXPECT_EQ(payouts[0].quantity, 16777217.0);
+    EXPECT_EQ(payouts[1].quantity, 0.1);
+}

@@ -130,6 +130,25 @@ TEST_P(MigrationWithoutTheCloud, TheLocalStepsRunAndTheNextLaunchWithTheCloudCop
     EXPECT_EQ(game.State()["profile"]["IsProfitablePurchased"], true);
 }
 
+// Each run of the local steps clears a pending language reset: one that would come again at the next
+// launch for nothing to copy would drop the reset of a language switched in between.
+TEST_P(MigrationWithoutTheCloud, WithNoPurchaseToCopyTheDataIsMigratedAtOnce) {
+    OldStore("0.6", 2, false);
+    game.Run(fmt::format("fault {} on", GetParam()));
+    game.Launch();
+    game.Try("tap NotificationMenu/accept");
+    game.CloseDailyReward();
+    EXPECT_EQ(Version(), "0.6.2");
+    EXPECT_EQ(Introduced(), (Characters{"Hunter", "Tom", "Terry"}));
+
+    game.Run("tap Navigation/tabs/settings");
+    game.Run("tap SettingsUI/panel/languageNavigationPanel/russian");
+    ASSERT_EQ(Preferences().GetInt("LanguageJustChanged", -1), 1);
+    game.Run("quit");
+    game.Launch();
+    EXPECT_EQ(Preferences().GetInt("LanguageJustChanged", -1), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, MigrationWithoutTheCloud, ::testing::Values("cloud-dependencies", "sign-in"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;

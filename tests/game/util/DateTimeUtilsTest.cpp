@@ -46,6 +46,10 @@ TEST_F(Schedule, GivesTheNextLocalMomentOfADailyWeeklyOrMonthlyText) {
         {"Everyday 12 +3", Local(3, 10, 12), {}},
         {"everyday 10 -2", Local(3, 9, 15), {}},
         {"Monday 12 +3", Local(3, 16, 12), {}},
+        // Words part at any white space, as the patterns' \s matches it.
+        {"12\u00a0+3", Local(3, 9, 12), {}},
+        {"Monday\u2003 12\u3000+3", Local(3, 16, 12), {}},
+        {"2\u00a0Monday\u00a012\u00a0+3", Local(3, 10, 12), {}},
         {"friday 20 +0", Local(3, 13, 23), {}},
         {"Funday 14 +3", Local(3, 9, 14), {"DayOfWeek cannot be parsed: Funday"}},
         {"Funday 12 +3",

@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,19 +143,20 @@ TEST(LinqExtensions, DistinctByKeepsTheFirstOfEachPropertyAsTheCallerIterates) {
         }
         std::size_t GetHashCode(const std::string& s) const override { return std::hash<char>{}(s.front()); }
     };
-    int projected = 0;
+    std::set<std::string> projected;
     auto distinct = DistinctBy(
         std::vector<std::string>{"Tom", "Tim", "Ann", "Amy", "Bob"},
         [&projected](const std::string& s) {
-            ++projected;
+            projected.insert(s);
             return s;
         },
         std::make_shared<FirstLetter>());
-    EXPECT_EQ(projected, 0);
+    EXPECT_TRUE(projected.empty());
     auto first = distinct.begin();
     EXPECT_EQ(*first, "Tom");
     EXPECT_EQ(*++first, "Ann");
-    EXPECT_LT(projected, 10) << "only what was iterated is compared";
+    EXPECT_EQ(projected, (std::set<std::string>{"Ann", "Tim", "Tom"}))
+        << "only the elements up to the one reached are projected";
     names.clear();
     std::ranges::copy(distinct, std::back_inserter(names));
     EXPECT_EQ(names, (std::vector<std::string>{"Tom", "Ann", "Bob"}));
@@ -181,7 +183,13 @@ TEST(LinqExtensions, ComparersCompareProjectionsAndArrays) {
     EXPECT_FALSE(ArrayEqualityComparer<int>::Equals(a, other));
     EXPECT_FALSE(ArrayEqualityComparer<int>::Equals(a, std::span<const int>(a).first(2)));
     EXPECT_EQ(GetArrayHashCode<int>(a), GetArrayHashCode<int>(same));
-    EXPECT_EQ(GetArrayHashCode<int>({}), 17u);
+    EXPECT_EQ(GetArrayHashCode<int>(std::span<const int>()), 17u);
+    // An absent array is neither an empty one nor a present one.
+    const std::vector<int> empty;
+    EXPECT_EQ(GetArrayHashCode<int>(std::nullopt), 0u);
+    EXPECT_TRUE(ArrayEqualityComparer<int>::Equals(std::nullopt, std::nullopt));
+    EXPECT_FALSE(ArrayEqualityComparer<int>::Equals(std::nullopt, empty));
+    EXPECT_FALSE(ArrayEqualityComparer<int>::Equals(a, std::nullopt));
     EXPECT_EQ(GetArrayHashCode<int>(a), ((17u * 31 + 1) * 31 + 2) * 31 + 3);
     // Wraps around in 32 bits rather than overflowing.
     const std::vector<int> large(20, std::numeric_limits<int>::max());

@@ -30,6 +30,8 @@ TEST(StringExtensions, ConvertNamesBetweenCases) {
         {StringExtensions::PrettyCamelCase, "my_FieldName", "my Field Name"},
         {StringExtensions::PrettyCamelCase, "_HairStyle_", "Hair Style"},
         {StringExtensions::PrettyCamelCase, "HTMLParser", "HTML Parser"},
+        {StringExtensions::PrettyCamelCase, "\u00a0_HairStyle\u3000\n", "Hair Style"},
+        {StringExtensions::PrettyCamelCase, "\u2003", ""},
         {StringExtensions::RemoveWhitespace, " a\tb\nc\u00a0d\u2003e ", "abcde"},
     };
     for (const auto& [convert, input, output] : cases)
