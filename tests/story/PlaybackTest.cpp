@@ -347,3 +347,20 @@ TEST(Slots, SizeAndStateDoNotGrowWithTheLinesRead) {
     EXPECT_LE(sizes[1], sizes[0] + 64) << "the slot grows with what was read";
     EXPECT_EQ(run.Service<StateManager>().RollbackStack().Count(), 4);
 }
+
+// A slot written as the main script comes to rest resumes where the reader stands: it rests on each
+// line that waits, and where it stops, and not on a line that ends within its start.
+TEST(Playback, TheMainScriptAnnouncesEachLineItWaitsOnAndItsStop) {
+    MainRun run("@set a=1\nHello.\n@wait 1\n@set b=2\n@stop\nNever.");
+    std::vector<std::pair<int, bool>> rests; // the line waited on, or -1, and whether it plays
+    Engine::ScopedConnection settled = run.Player().OnSettled.Connect(
+        [&] { rests.emplace_back(run.Player().WaitingIndex(), run.Player().Playing()); });
+    run.Play();
+    run.Settle();
+    EXPECT_EQ(run.Variable("a"), "1");
+    run.TapStory();
+    run.TapStory();
+    run.Frames(120);
+    EXPECT_EQ(run.Variable("b"), "2");
+    EXPECT_EQ(rests, (std::vector<std::pair<int, bool>>{{1, true}, {2, true}, {-1, false}}));
+}

@@ -1,9 +1,11 @@
 // The game's figures that need a whole run: how soon the first frame shows compared with a bare
 // SDL window showing one picture, what a still screen costs, how soon the lobby is ready and Play
 // shows the first line, how much memory the game holds against that bare window and whether it
-// stays flat over a hundred chapters, and how much faster than real time the driver plays. Each
-// figure is measured in a fresh process; with no display the offscreen driver stands in for the
-// window.
+// stays flat over a hundred chapters, how much faster than real time the driver plays, and what the
+// slot writes of a chapter cost. Each figure is measured in a fresh process; with no display the
+// offscreen driver stands in for the window.
+//
+//   xvfb-run -a build/release/tools/bench/verelta-bench [chapter]   # chapter: the last two only
 
 #include "Content.h"
 #include "Driver.h"
@@ -11,8 +13,10 @@
 #include "engine/host/Application.h"
 #include "game/core/ui/UiBases.h"
 #include "game/economy/DailyReward.h"
+#include "game/novel/NovelController.h"
 #include "game/startup/GameLifeCycle.h"
 #include "game/startup/LoadingMenu.h"
+#include "story/playback/ScriptPlayer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -193,6 +197,14 @@ void OpenFirstStory(Driver& driver) {
     Do(driver, "wait 1");
 }
 
+/// From the launch to the first line of the first chapter.
+void LaunchToTheFirstLine(Driver& driver) {
+    LaunchToLobby(driver);
+    OpenFirstStory(driver);
+    Do(driver, "tap StoryMenu/play");
+    Do(driver, "until StoryOverlay/eyeButton");
+}
+
 double LobbyReadySeconds(const std::filesystem::path& data) {
     auto driver = MakeDriver(data, Content(), true);
     return LaunchToLobby(driver) - StartUpWait;
@@ -255,19 +267,46 @@ int PlayChapter(Driver& driver) {
     std::_Exit(2);
 }
 
-/// Peak resident set at the ready lobby and after a shipped chapter, and the driver's simulated
-/// seconds a wall second over that chapter.
+/// Peak resident set at the ready lobby and after a shipped chapter, the driver's simulated seconds
+/// a wall second over that chapter, the chapter's wall seconds, and the slot writes it made: one as
+/// it started and one at each line that held the story.
 std::vector<double> ChapterFigures(const std::filesystem::path& data) {
     auto driver = MakeDriver(data, Content(), false);
     LaunchToLobby(driver);
     double lobbyPeak = Kilobytes("VmHWM");
     OpenFirstStory(driver);
+    auto* novel = Verelta::NovelController::Instance();
+    int writes = 1;
+    auto settled = novel->scriptPlayer->OnSettled.Connect([&] { writes += novel->IsChapterLive(); });
     double simulated = driver.Seconds();
     auto start = Clock::now();
     Do(driver, "tap StoryMenu/play");
     PlayChapter(driver);
     double wall = Since(start);
-    return {lobbyPeak, Kilobytes("VmHWM"), (driver.Seconds() - simulated) / wall};
+    settled.Disconnect();
+    return {lobbyPeak, Kilobytes("VmHWM"), (driver.Seconds() - simulated) / wall, wall,
+            static_cast<double>(writes)};
+}
+
+/// One slot write as the reader moves on (the slot with the three lists, which have not changed),
+/// about ten lines into the first chapter: the median wall and CPU seconds of 200.
+std::vector<double> SlotWriteFigures(const std::filesystem::path& data) {
+    auto driver = MakeDriver(data, Content(), false);
+    LaunchToTheFirstLine(driver);
+    for (int line = 0; line < 10; ++line) {
+        driver.Execute("advance"); // a view may hide the printer for a while
+        Do(driver, "wait 0.5");
+    }
+    auto* novel = Verelta::NovelController::Instance();
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < 200; ++i) {
+        double cpuStart = CpuSeconds();
+        auto start = Clock::now();
+        novel->SaveProgress();
+        wall.push_back(Since(start));
+        cpu.push_back(CpuSeconds() - cpuStart);
+    }
+    return {Median(wall), Median(cpu)};
 }
 
 /// A still screen: the first line of the first chapter once it has shown whole, with the lobby
@@ -275,10 +314,7 @@ std::vector<double> ChapterFigures(const std::filesystem::path& data) {
 /// wall seconds and the share of a core over three seconds.
 std::vector<double> StillScreen(const std::filesystem::path& data) {
     auto driver = MakeDriver(data, Content(), true);
-    LaunchToLobby(driver);
-    OpenFirstStory(driver);
-    Do(driver, "tap StoryMenu/play");
-    Do(driver, "until StoryOverlay/eyeButton");
+    LaunchToTheFirstLine(driver);
     Do(driver, "wait 3");
     auto drawn = driver.DrawnFrames();
     double cpu = CpuSeconds();
@@ -334,11 +370,37 @@ std::vector<double> HundredChapters(const std::filesystem::path& data) {
     return resident;
 }
 
+/// The chapter's figures; the memory's only against the bare window's peak, when it is given.
+void PrintChapterFigures(const std::filesystem::path& data, double bareKilobytes) {
+    auto chapter = FiguresInChild([&] { return ChapterFigures(data / "chapter"); });
+    if (chapter.size() != 5) return;
+    if (bareKilobytes > 0)
+        std::printf(
+            "peak memory: bare SDL window with one picture %.1f MB; game to the lobby %.1f MB (%.2f times), "
+            "through a chapter %.1f MB (%.2f times) (limit 2 times)\n",
+            bareKilobytes / 1024, chapter[0] / 1024, chapter[0] / bareKilobytes, chapter[1] / 1024,
+            chapter[1] / bareKilobytes);
+    std::printf("driver: %.0f times real time over a chapter (limit at least 100)\n", chapter[2]);
+    auto write = FiguresInChild([&] { return SlotWriteFigures(data / "writes"); });
+    if (write.size() == 2)
+        std::printf(
+            "slot writes over that chapter: %.0f, one %.2f ms on the wall (%.2f ms of CPU), %.0f ms in "
+            "all, %.1f%% of the chapter's %.2f s on the wall\n",
+            chapter[4], write[0] * 1000, write[1] * 1000, chapter[4] * write[0] * 1000,
+            100 * chapter[4] * write[0] / chapter[3], chapter[3]);
+}
+
 } // namespace
 
-int main() {
+/// `verelta-bench chapter` gives only the chapter's driver and slot-write figures.
+int main(int argc, char** argv) {
     auto data = std::filesystem::temp_directory_path() / ("verelta-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(data);
+    if (argc > 1 && std::string(argv[1]) == "chapter") {
+        PrintChapterFigures(data, 0);
+        std::filesystem::remove_all(data);
+        return 0;
+    }
     constexpr int rounds = 7;
     std::vector<double> bare, game;
     for (int i = 0; i < rounds; ++i) {
@@ -365,15 +427,7 @@ int main() {
         BareFirstFrame();
         return barePeak;
     });
-    auto chapter = FiguresInChild([&] { return ChapterFigures(data / "chapter"); });
-    if (chapter.size() == 3) {
-        std::printf(
-            "peak memory: bare SDL window with one picture %.1f MB; game to the lobby %.1f MB (%.2f times), "
-            "through a chapter %.1f MB (%.2f times) (limit 2 times)\n",
-            bareKilobytes / 1024, chapter[0] / 1024, chapter[0] / bareKilobytes, chapter[1] / 1024,
-            chapter[1] / bareKilobytes);
-        std::printf("driver: %.0f times real time over a chapter (limit at least 100)\n", chapter[2]);
-    }
+    PrintChapterFigures(data, bareKilobytes);
     auto hundred = FiguresInChild([&] { return HundredChapters(data / "hundred"); });
     if (hundred.size() == 2)
         std::printf(

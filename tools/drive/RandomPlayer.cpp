@@ -406,10 +406,12 @@ void RandomPlayer::CheckCharges(const json& state) {
         int id = StoryId(state);
         bool slotBefore =
             last["story"].is_object() && last["story"].value("slot", false) && StoryId(last) == id;
-        bool slotAfter = state["story"].is_object() && state["story"].value("slot", false);
-        if (slotBefore && slotAfter)
+        // A new chapter writes its slot before it takes its Ticket, so only the slot before the step
+        // tells a resume; a confirmed restart drops that slot within the step.
+        bool restarted = restartConfirmed && restartStory == id;
+        if (slotBefore && !restarted)
             Fail(fmt::format("story {} was resumed from its slot and still took a Ticket", id));
-        if (restartConfirmed && restartStory == id) {
+        if (restarted) {
             // A confirmed restart drops the slot and starts the chapter over, for a new Ticket.
             restartConfirmed = false;
             slots.erase(id);
@@ -498,6 +500,19 @@ void RandomPlayer::CheckSlots(const json& state) {
         last["language"] != state["language"]) {
         slots.clear();
     }
+    // A live chapter writes its slot at every line that holds it: the slot is where the reader stands,
+    // or, after a pick whose line has not come yet, where she stood a step before. Not while a resume
+    // is still to be judged against the slot it came from; the look is unknown while the wardrobe is
+    // open, and so is the line after the disk failed, until a new one shows.
+    if (disk) staleLine = state["line"];
+    if (staleLine && state["line"] != *staleLine && !disk) staleLine.reset();
+    if (Live(state) && Live(last) && Playing(state) && slot && !state["story"].value("complete", true) &&
+        !resuming && !disk) {
+        auto moment = MomentOf(state);
+        bool known = state["state"] == "StoryPlaying" && moment.line.is_string() && !staleLine;
+        auto before = slots.contains(id) && slots[id].known ? std::optional(slots[id].moment) : std::nullopt;
+        slots[id] = {moment, step, true, known, false, before};
+    }
     seenThisRun.insert(id);
     if (Live(state))
         for (auto& [other, written] : slots)
@@ -524,13 +539,17 @@ void RandomPlayer::CheckResume(const json& state) {
             ++result.lookChecks;
             auto now = MomentOf(state);
             auto then = written->second.moment;
-            if (written->second.lookChosen && now.variables.is_object() && then.variables.is_object())
-                for (auto& [mode, name] : EnumNames<WardrobeSelectionMode>::values) {
-                    now.variables.erase(std::string(name));
-                    then.variables.erase(std::string(name));
-                }
-            if (now.line != then.line || now.story != then.story ||
-                (written->second.onlyThisStory && now.variables != then.variables))
+            bool lookChosen = written->second.lookChosen && now.variables.is_object();
+            auto matches = [&](Moment moment) {
+                if (lookChosen && moment.variables.is_object())
+                    for (auto& [mode, name] : EnumNames<WardrobeSelectionMode>::values) {
+                        now.variables.erase(std::string(name));
+                        moment.variables.erase(std::string(name));
+                    }
+                return now.line == moment.line && now.story == moment.story &&
+                       (!written->second.onlyThisStory || now.variables == moment.variables);
+            };
+            if (!matches(then) && !(written->second.before && matches(*written->second.before)))
                 Fail(fmt::format("story {} resumed at {}, but its slot was written at step {} at {}",
                                  *resuming, Describe(now), written->second.step, Describe(then)));
         }

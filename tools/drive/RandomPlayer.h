@@ -191,12 +191,16 @@ private:
         bool known = true;
         /// Whether the lobby's wardrobe chose a look since, which the resume takes in place of the slot's.
         bool lookChosen = false;
+        /// The moment a step before, which the slot still holds when the step's line had not come.
+        std::optional<Moment> before;
     };
     /// Story number to its slot as last written, while that is known; a slot lets a chapter be
     /// resumed for free.
     std::map<int, Slot> slots;
     /// Stories whose slot this run has looked at.
     std::set<int> seenThisRun;
+    /// The line shown while the disk failed: the slot holds an older place until another line shows.
+    std::optional<nlohmann::json> staleLine;
     /// The moment before a pause, to be found again after the resume.
     std::optional<Moment> beforePause;
     /// A resume from a slot is awaited: the story and the chapter's state when the Play was tapped.

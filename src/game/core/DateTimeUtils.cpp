@@ -95,6 +95,17 @@ Engine::Task<DateTime> GetNetworkTime() {
     co_return time;
 }
 
+Engine::Task<DateTime> GetNetworkTimeOrDeviceClock() {
+    try {
+        co_return co_await GetNetworkTime();
+    } catch (const Engine::CancelledError&) {
+        throw;
+    } catch (const std::exception& error) {
+        Engine::Log::Warning("The network time is not known, the device clock stands in: {}", error.what());
+    }
+    co_return DateTime::Now();
+}
+
 void SaveTime(std::string_view id, std::optional<DateTime> time) {
     Store().SetString(id, std::to_string(time.value_or(DateTime::Now()).ToBinary()));
 }

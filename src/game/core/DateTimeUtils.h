@@ -25,6 +25,9 @@ struct TimeData {
 /// as the device clock has not passed it by more; the device clock answers when the service cannot
 /// be reached. Raises Error when the service answers with an error status or with no time in it.
 Engine::Task<Engine::DateTime> GetNetworkTime();
+/// The network time; the device clock, with a warning, when the time service answers with an error,
+/// so that a broken time service stops neither the start, nor the Tickets, nor the day's reward.
+Engine::Task<Engine::DateTime> GetNetworkTimeOrDeviceClock();
 /// The local time in a reply of the world-time service at `url`; raises Error for an error status
 /// or a body with no ISO 8601 time and UTC offset under "datetime".
 Engine::DateTime ReadTimeService(const Engine::WebResponse& response, const std::string& url);

@@ -62,7 +62,7 @@ Engine::Task<> DailyRewardShower::CountStreak() {
     auto yesterday = today - Engine::TimeSpan::FromDays(1);
     auto dayBefore = yesterday - Engine::TimeSpan::FromDays(1);
     Day = stored;
-    auto now = co_await DateTimeUtils::GetNetworkTime();
+    auto now = co_await DateTimeUtils::GetNetworkTimeOrDeviceClock();
     // Counted once a network day; the missed days are counted on the device's calendar.
     if (last == now.Date()) co_return;
     if (last == yesterday || last == dayBefore) ++Day;

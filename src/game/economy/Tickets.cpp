@@ -16,19 +16,6 @@ namespace {
 
 Engine::Preferences& Store() { return Engine::Application::Current().GetPreferences(); }
 
-/// The network time; the device clock when the time service answers with an error, so that a
-/// broken time service can neither stop the start nor the Tickets.
-Engine::Task<Engine::DateTime> NetworkTimeOrDeviceClock() {
-    try {
-        co_return co_await DateTimeUtils::GetNetworkTime();
-    } catch (const Engine::CancelledError&) {
-        throw;
-    } catch (const std::exception& error) {
-        Engine::Log::Warning("The network time is not known, the device clock stands in: {}", error.what());
-    }
-    co_return Engine::DateTime::Now();
-}
-
 /// Whole seconds of a length, rounded half to even as a single-precision value.
 std::int64_t WholeSeconds(double seconds) { return std::llrint(static_cast<float>(seconds)); }
 
@@ -80,7 +67,7 @@ void Tickets::Save() const {
 Engine::Task<> Tickets::StartRegeneration() {
     if (isRegenerating) co_return;
     double carried = std::exchange(carriedSeconds, 0);
-    auto now = co_await NetworkTimeOrDeviceClock();
+    auto now = co_await DateTimeUtils::GetNetworkTimeOrDeviceClock();
     auto due = now + Engine::TimeSpan::FromSeconds(Config().timeToAddTicketSec - carried);
     running.Add(CreateRegenerationTimer(due));
     Engine::Log::Info("StartRegeneration due{}", due.ToInvariantString());
@@ -88,7 +75,7 @@ Engine::Task<> Tickets::StartRegeneration() {
 
 Engine::Task<> Tickets::CreateRegenerationTimer(Engine::DateTime due) {
     isRegenerating = true;
-    auto now = co_await NetworkTimeOrDeviceClock();
+    auto now = co_await DateTimeUtils::GetNetworkTimeOrDeviceClock();
     timerDue = due;
     timerLength = static_cast<float>((due - now).TotalSeconds());
     timerAdvanced = 0;
@@ -125,7 +112,7 @@ Engine::Task<> Tickets::LoadOfflineTimer() {
     auto due = DateTimeUtils::TryGetSavedDate(SaveKeys::TicketsUpdateTime);
     int threshold = Config().thresholdToRegenerateTickets;
     if (!due || count >= threshold) co_return;
-    auto now = co_await NetworkTimeOrDeviceClock();
+    auto now = co_await DateTimeUtils::GetNetworkTimeOrDeviceClock();
     if (now < *due) {
         Engine::Log::Info("currentTime < targetTime");
         running.Add(CreateRegenerationTimer(*due));

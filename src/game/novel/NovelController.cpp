@@ -35,6 +35,14 @@ void NovelController::Create() {
 
 void NovelController::OnEnable() {
     languageChanged = Localization::OnLanguageChange().Connect(*this, [this] { OnLanguageChanged(); });
+    // Each line that holds the script is where a resume starts: a kill loses at most the line on
+    // screen.
+    settled = scriptPlayer->OnSettled.Connect(*this, [this] { SaveProgress(); });
+}
+
+void NovelController::OnDisable() {
+    languageChanged.Disconnect();
+    settled.Disconnect();
 }
 
 Engine::Task<StoryLoadingResult> NovelController::PlayStory(StoryData data, StoryConfig*, int) {
@@ -58,6 +66,7 @@ Engine::Task<StoryLoadingResult> NovelController::LoadFromSlot(StoryData, std::s
     }
     live = true;
     finished = false;
+    dropped = false;
     co_return StoryLoadingResult::SucceedFromSlot;
 }
 
@@ -71,12 +80,17 @@ Engine::Task<StoryLoadingResult> NovelController::StartNewChapter(StoryData data
     Engine::Log::Info("Loading a new game");
     co_await scriptPlayer->PreloadAndPlayAsync(fmt::format("Story{0}", data.chapter), 0);
 
-    // Charged only now: a script that fails to start costs nothing.
-    tickets.SetCount(tickets.Count() - 1);
+    // Charged only now: a script that fails to start costs nothing. The slot and the Ticket are
+    // written one after the other, in different stores, and the slot goes first: a kill between the
+    // two leaves a slot that the next Play resumes for free, where the other order would leave a
+    // Ticket taken with no slot, and the next Play would charge the chapter again.
     StoryController::Instance()->CurrentStory().SetIsChapterComplete(false);
     ResetChapterVariables(data);
     live = true;
     finished = false;
+    dropped = false;
+    WriteSlot();
+    tickets.SetCount(tickets.Count() - 1);
     co_return StoryLoadingResult::SucceedNewGame;
 }
 
@@ -97,9 +111,45 @@ Engine::Task<> NovelController::OnExitStory(bool isFinished) {
     exiting = false;
 }
 
+bool NovelController::MayWriteSlot() const {
+    return live && !finished && !dropped && !stateManager->Loading();
+}
+
 void NovelController::WriteSlot() {
-    if (!live || finished) return;
-    SaveCurrentScenarioAsync();
+    if (!MayWriteSlot()) return;
+    try {
+        SaveCurrentScenarioAsync();
+        writeFailing = false;
+    } catch (const std::exception& error) {
+        // The story goes on: the next line tries again, and the slot on disk is the last good one.
+        if (!std::exchange(writeFailing, true))
+            Engine::Log::Error("The story's place could not be written: {}", error.what());
+    }
+}
+
+void NovelController::SaveProgress() {
+    if (!MayWriteSlot()) return;
+    if (!WardrobeHandingBack()) {
+        WriteSlot();
+    } else if (!writeDeferred) {
+        Spawn(WriteOnceWardrobeIsBack());
+    }
+}
+
+bool NovelController::WardrobeHandingBack() {
+    auto* wardrobe = Wardrobe::WardrobeController::Instance();
+    return wardrobe && !wardrobe->IsOpen() &&
+           GameLifeCycle::Instance()->State() == GameLifeCycle::GameState::WardrobeFromStory;
+}
+
+Engine::Task<> NovelController::WriteOnceWardrobeIsBack() {
+    writeDeferred = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{writeDeferred};
+    co_await Engine::WaitUntil([] { return !WardrobeHandingBack(); });
+    WriteSlot();
 }
 
 void NovelController::SaveCurrentScenarioAsync() {
@@ -110,7 +160,7 @@ void NovelController::SaveCurrentScenarioAsync() {
     }
     stateManager->QuickSaveGame(SlotName(story->CurrentStoryData().story));
     // The stats go with the slot: a slot resumed with older stats would count its lines twice.
-    SaveChapterVariables();
+    SaveChangedChapterVariables();
 }
 
 void NovelController::OnApplicationFocus(bool focused) {
@@ -131,9 +181,11 @@ void NovelController::SaveSync() {
     if (state != GameLifeCycle::GameState::StoryPlaying &&
         state != GameLifeCycle::GameState::WardrobeFromStory)
         return;
-    if (StoryController::Instance()->CurrentStory().IsChapterComplete() || !live || finished) return;
+    if (StoryController::Instance()->CurrentStory().IsChapterComplete() || !MayWriteSlot()) return;
     Engine::Log::Info("SaveSync");
-    SaveCurrentScenarioAsync();
+    // Written while the wardrobe hands the story back, the slot would resume with the input off; the
+    // one written as the wardrobe opened stands until then.
+    SaveProgress();
 }
 
 bool NovelController::FinishChapter() {
@@ -151,6 +203,8 @@ void NovelController::DeleteSaveSlots() {
 }
 
 void NovelController::DeleteSaveSlot(int number) {
+    // The live chapter's slot stays deleted: the lines read after it write nothing.
+    if (live && number == StoryController::Instance()->CurrentStoryData().story) dropped = true;
     stateManager->GameSlotManager().DeleteSaveSlotIfExists(SlotName(number));
 }
 

@@ -27,14 +27,15 @@ enum class StoryLoadingResult {
 };
 
 /// The game's hand on the story engine: it resumes a story from its slot or starts its current
-/// chapter for a Ticket, writes the slot when an unfinished chapter is left or the app loses focus
-/// in one, deletes slots when a chapter ends and when the language changes, and stops the engine
-/// when story mode is left. It is also where the choice code tells the story's views about choices
-/// and the choice timer.
+/// chapter for a Ticket, writes the slot as the chapter starts and each time the reader moves on in
+/// it (and when it is left or the app loses focus in it), deletes slots when a chapter ends and when
+/// the language changes, and stops the engine when story mode is left. It is also where the choice
+/// code tells the story's views about choices and the choice timer.
 ///
 /// A chapter is live from its start (or resume) until it is left. Only a live chapter that has not
-/// been finished writes its slot, so a second exit, a focus loss while an exit resets the engine, or
-/// an exit from the finish screen never writes over the good slot.
+/// been finished, and whose slot was not deleted meanwhile, writes its slot, so a second exit, a
+/// focus loss while an exit resets the engine, or a line read after the finish screen never brings
+/// back a slot that is gone or writes over the good one.
 class NovelController final : public AutoCleanupSingleton<NovelController> {
 public:
     Engine::Event<> OnChoice;
@@ -67,6 +68,9 @@ public:
     void SaveCurrentScenarioAsync();
     /// The focus-loss save: only while an unfinished chapter plays (or its wardrobe is open).
     void SaveSync();
+    /// The reader moved on (a line shows, a view was put away): the live chapter's slot is written
+    /// now, or, while the story's wardrobe is handing the story back, once it has.
+    void SaveProgress();
     /// The save-store value "Label"; nothing writes it.
     std::optional<std::string> GetSavedScenarioLabel();
 
@@ -81,19 +85,31 @@ public:
 private:
     void Create() override;
     void OnEnable() override;
-    void OnDisable() override { languageChanged.Disconnect(); }
+    void OnDisable() override;
     void OnApplicationFocus(bool focused) override;
     void OnApplicationPause(bool paused) override;
 
     Engine::Task<StoryLoadingResult> LoadFromSlot(StoryData data, std::string slot);
     void OnLanguageChanged();
-    /// Writes the slot and the variables when an unfinished chapter is live.
+    /// Whether the live chapter may write its slot: it is unfinished and its slot was not deleted.
+    bool MayWriteSlot() const;
+    /// Writes the slot and the variables when the live chapter may. A write that fails is logged
+    /// (once, until one succeeds again) and the story goes on.
     void WriteSlot();
+    /// Between the story's wardrobe closing and the story's input coming back: a slot written then
+    /// would resume with the input off.
+    static bool WardrobeHandingBack();
+    Engine::Task<> WriteOnceWardrobeIsBack();
 
     Engine::Connection languageChanged;
+    Engine::Connection settled;
     bool live = false;
     bool finished = false;
     bool exiting = false;
+    /// The live chapter's slot was deleted: it stays deleted until the next start.
+    bool dropped = false;
+    bool writeFailing = false;
+    bool writeDeferred = false;
 };
 
 } // namespace Verelta

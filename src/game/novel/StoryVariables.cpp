@@ -150,6 +150,19 @@ void Clear(std::vector<V>& list) {
         variable.RemoveModifiers();
 }
 
+/// Stores `list` under `key`, or, unless `always`, only when it differs from what `stored` says was
+/// last stored and is still on disk.
+template <typename T>
+void Store(std::string_view key, const T& list, std::string& stored, bool always) {
+    auto text = nlohmann::json(list).dump();
+    auto& saves = *SaveLoadData::Instance();
+    if (!always && text == stored && saves.Exists(key)) return;
+    // Unknown until the write has returned: a failed one may have left either.
+    stored.clear();
+    saves.Save(key, list);
+    stored = std::move(text);
+}
+
 } // namespace
 
 std::vector<Stat> StatsController::DefaultStats() {
@@ -185,7 +198,9 @@ int StatsController::GetTotalValueFromCurrentChapter(Stats type) {
     return GetStat(type).GetTotalValueFromChapter(StoryController::Instance()->CurrentChapterID() - 1);
 }
 
-void StatsController::SaveVariables() { SaveLoadData::Instance()->Save(SaveKeys::Stats, stats); }
+void StatsController::SaveVariables() { Store(SaveKeys::Stats, stats, stored, true); }
+
+void StatsController::SaveChangedVariables() { Store(SaveKeys::Stats, stats, stored, false); }
 
 void StatsController::ResetForChapter(StoryData data) {
     Engine::Log::Info("ResetForChapter {}", data.ToString());
@@ -222,7 +237,12 @@ void VariablesController<Self>::AddModifier(const std::string& type, int delta, 
 
 template <typename Self>
 void VariablesController<Self>::SaveVariables() {
-    SaveLoadData::Instance()->Save(saveKey, variables);
+    Store(saveKey, variables, stored, true);
+}
+
+template <typename Self>
+void VariablesController<Self>::SaveChangedVariables() {
+    Store(saveKey, variables, stored, false);
 }
 
 template <typename Self>
@@ -260,6 +280,12 @@ void SaveChapterVariables() {
     StatsController::Instance()->SaveVariables();
     RelationshipsController::Instance()->SaveVariables();
     MascotsController::Instance()->SaveVariables();
+}
+
+void SaveChangedChapterVariables() {
+    StatsController::Instance()->SaveChangedVariables();
+    RelationshipsController::Instance()->SaveChangedVariables();
+    MascotsController::Instance()->SaveChangedVariables();
 }
 
 } // namespace Verelta

@@ -130,6 +130,8 @@ public:
     void Initialize(StoryConfig&) {}
 
     void SaveVariables();
+    /// Stores the list unless it is on disk as it is now.
+    void SaveChangedVariables();
     /// Takes the chapter's contributions back, pushes the new totals and stores the list.
     void ResetForChapter(StoryData data);
     /// Pushes 0 everywhere, drops every modifier and stores the list; nothing calls it.
@@ -140,6 +142,9 @@ public:
 
 private:
     void Start() override;
+
+    /// The list as this run last stored it.
+    std::string stored;
 };
 
 /// A family of named variables (relationships, mascots) kept by one controller.
@@ -155,6 +160,8 @@ public:
     void RemoveModifier(const std::string& type, StoryData data) { GetVariable(type).RemoveModifier(data); }
 
     void SaveVariables();
+    /// Stores the list unless it is on disk as it is now.
+    void SaveChangedVariables();
     void ResetForChapter(StoryData data);
     void Reset();
 
@@ -169,6 +176,8 @@ private:
     std::string_view saveKey;
     SettingVariableMode mode;
     std::vector<VariableData> variables;
+    /// The list as this run last stored it.
+    std::string stored;
 };
 
 /// The relationships: a chapter's contributions add up.
@@ -203,5 +212,8 @@ private:
 void ResetChapterVariables(StoryData data);
 /// Stores the three lists.
 void SaveChapterVariables();
+/// Stores those of the three lists that changed since they were stored: what goes with each slot,
+/// which is written at every line, where most lines change none of them.
+void SaveChangedChapterVariables();
 
 } // namespace Verelta

@@ -308,6 +308,7 @@ Engine::Task<> ScriptPlayer::RunMain(std::uint64_t runGeneration, std::shared_pt
         if (run.index >= run.script->LineCount()) {
             playedIndex = std::max(0, run.index - 1);
             EndMain(false);
+            OnSettled.Raise();
             co_return;
         }
         auto& line = run.script->Line(run.index);
@@ -323,11 +324,15 @@ Engine::Task<> ScriptPlayer::RunMain(std::uint64_t runGeneration, std::shared_pt
         playedIndex = run.index;
         waiting = true;
         if (line.kind == ScriptLine::Kind::Text) stateManager.PushRollbackSnapshot();
-        co_await ExecuteCommand(run.script->CreateCommand(run.index), &run, token);
+        auto execution = ExecuteCommand(run.script->CreateCommand(run.index), &run, token);
+        // A line that did not end within its start holds the script until the reader or time moves it.
+        if (!execution.IsCompleted() && generation == runGeneration) OnSettled.Raise();
+        co_await std::move(execution);
         if (generation != runGeneration) co_return;
         waiting = false;
         if (run.stop) {
             EndMain(false);
+            OnSettled.Raise();
             co_return;
         }
         if (run.jump) {

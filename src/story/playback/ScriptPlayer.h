@@ -60,6 +60,9 @@ public:
     Engine::Event<float> OnPreloadProgress;
     /// Raised as each command of a script starts.
     Engine::Event<Command&> OnCommandExecutionStart;
+    /// Raised when the main script comes to rest: a line that it plays waits (for a tap, a time, a
+    /// view or the game), or it has stopped. A slot written then resumes where the reader stands.
+    Engine::Event<> OnSettled;
 
     bool Playing() const { return playing; }
     /// The main script, or none before anything was played.

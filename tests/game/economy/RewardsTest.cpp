@@ -154,6 +154,19 @@ TEST_F(Rewards, AnUnreadableVisitStampStartsTheStreakAgainAndIsWrittenAnew) {
     EXPECT_NE(preferences.GetString("LastEnterDay"), "yesterday");
 }
 
+TEST(DailyReward, ATimeServiceThatAnswersWithAnErrorStillOffersTheDaysReward) {
+    Testing::GameDrive game{{}, {{"BuildSettings", {{"timeService", "local:broken-time"}}}}};
+    game.KeepDailyReward();
+    // The network clock raises on this answer, where an unreachable service only makes it fall
+    // back on the device clock by itself.
+    game.Run("launch");
+    Engine::Application::Current().GetWeb().Handle(
+        "broken-time", [](const Engine::WebRequest&) { return Engine::WebResponse::Answer(500, "down"); });
+    game.Run("wait 5");
+    game.Run("tap DailyRewardUI/receiveButton");
+    EXPECT_EQ(Engine::World::Current().FindFirst<DailyRewardUI>(true)->Day(), 1);
+}
+
 TEST_F(Rewards, ACounterEndsOnTheCurrentCountWhenAChangeComesDuringItsPunch) {
     Start();
     auto& stars = Wallet::Instance()->Stars();

@@ -112,11 +112,20 @@ TEST_F(Restart, ARestartRollsTheStatsAndTheLookBackAndStartsTheChapterForATicket
     EXPECT_TRUE(game.Shows(Localization::Get("submissionMenu_restart_title")));
     game.Run("tap SubmissionMenu/panel/accept");
     EXPECT_EQ(Tactics(), 1) << "only the chapters from the restarted one on are taken back";
-    EXPECT_FALSE(Slots().SaveSlotExists(NovelController::SlotName(0)));
     EXPECT_EQ(Bell().PassedChaptersCount(), 2);
     EXPECT_EQ(record.LastDressing(), Wardrobe::DressingData(1, 1, 2, 0)) << "the look after chapter 1";
     game.Await("The tide is out.");
     EXPECT_EQ(game.State()["state"], "StoryPlaying");
+    EXPECT_EQ(Wallet::Instance()->Tickets().Count(), tickets - 1);
+
+    // The first chapter's place went with the restart: what the story resumes now is the restarted
+    // chapter, at the line it reached.
+    game.Run("kill");
+    game.LaunchToLobby();
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    game.Await("The tide is out.");
+    EXPECT_FALSE(game.Shows("Evening."));
     EXPECT_EQ(Wallet::Instance()->Tickets().Count(), tickets - 1);
 }
 

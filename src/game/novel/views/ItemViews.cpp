@@ -1,6 +1,7 @@
 #include "game/novel/views/ItemViews.h"
 
 #include "game/core/Localization.h"
+#include "game/novel/NovelController.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Object.h"
@@ -98,6 +99,8 @@ Engine::Task<> ItemViewUI::Get() {
         co_await Engine::Delay(AcceptDelay);
         single.reset();
         Hide();
+        // Put away, the item stays away after a resume too.
+        if (NovelController::Exists()) NovelController::Instance()->SaveProgress();
         co_return;
     }
     // The jump starts at once, in a script of its own: leaving the story before it lands resumes

@@ -1,0 +1,100 @@
+// The slot that a chapter writes as the reader moves on, in the real game: what a failing disk and a
+// slot deleted under a live chapter do to it. The journeys kill the shipped story at every kind of
+// moment.
+
+#include "game/GameDrive.h"
+#include "game/GameRun.h"
+#include "game/TestChapters.h"
+
+#include "game/novel/EngineServices.h"
+#include "game/novel/NovelController.h"
+
+#include "story/playback/ScriptPlayer.h"
+#include "story/services/StoryEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Verelta;
+using Testing::GameDrive;
+
+namespace {
+
+bool HasSlot() {
+    return Story::StoryEngine::GetService<SyncSaveStateManager>().GameSlotManager().SaveSlotExists(
+        NovelController::SlotName(0));
+}
+
+struct SlotWrites : ::testing::Test {
+    GameDrive game{Testing::RoadChapters()};
+
+    void SetUp() override { game.LaunchToLobby(); }
+    void Play(const std::string& firstText) {
+        game.Run("tap StoryPreviewUI/card/playButton");
+        game.Run("tap StoryMenu/play");
+        game.Await(firstText);
+    }
+    void GoHome() {
+        game.Run("tap StoryOverlay/eyeButton");
+        game.Run("tap StoryOverlay/panel/homeButton");
+        game.Frames(10);
+    }
+    /// Taps until the text shows.
+    void ReadTo(const std::string& text) {
+        for (int i = 0; i < 20 && !game.Shows(text); ++i) {
+            game.Run("advance");
+            game.Frames(30);
+        }
+        ASSERT_TRUE(game.Shows(text)) << text;
+    }
+    int TicketCount() { return game.State()["tickets"]; }
+};
+
+} // namespace
+
+TEST_F(SlotWrites, LinesReadWhileTheDiskFailsAreLoggedOnceAndTheFirstLineAfterIsWrittenAgain) {
+    Play("Evening.");
+    int tickets = TicketCount();
+    Testing::LogLines errors(Engine::LogLevel::Error);
+    game.Run("fault disk-write on");
+    ReadTo("Say nothing and watch");
+    EXPECT_TRUE(game.Shows("The bell falls silent.")) << "the story goes on";
+    game.Run("fault disk-write off");
+    game.Run("tap \"Say nothing and watch\"");
+    ReadTo("Nothing happens.");
+    EXPECT_EQ(std::count_if(errors.Lines().begin(), errors.Lines().end(),
+                            [](const std::string& line) {
+                                return line.starts_with("The story's place could not be written");
+                            }),
+              1)
+        << "once, until a write works again";
+
+    game.Run("kill");
+    game.LaunchToLobby();
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    game.Await("Nothing happens.");
+    EXPECT_EQ(TicketCount(), tickets);
+}
+
+TEST_F(SlotWrites, ASlotDeletedUnderALiveChapterStaysDeletedAsItReadsOn) {
+    Play("Evening.");
+    EXPECT_TRUE(HasSlot()) << "written as the chapter started";
+    NovelController::Instance()->DeleteSaveSlots();
+    ReadTo("The bell falls silent.");
+    GoHome();
+    EXPECT_FALSE(HasSlot());
+
+    int tickets = TicketCount();
+    game.Run("tap StoryMenu/play");
+    game.Await("Evening.");
+    EXPECT_EQ(TicketCount(), tickets - 1) << "the chapter starts anew, for a Ticket";
+    ReadTo("The bell falls silent.");
+    game.Run("kill");
+    game.LaunchToLobby();
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    game.Await("The bell falls silent.");
+    EXPECT_EQ(TicketCount(), tickets - 1) << "the new start writes its slot again";
+}
