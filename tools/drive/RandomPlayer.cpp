@@ -212,7 +212,7 @@ json RandomPlayer::Command(const std::string& line) {
     auto words = SplitCommand(line);
     // The caption a finger chose, which names a paid choice, and the path of the control it chose.
     tappedLabel.clear();
-    std::string tappedPath;
+    tappedPath.clear();
     if (words.size() >= 2 && (words[0] == "tap" || words[0] == "double-tap" || words[0] == "swipe")) {
         bool quoted = words[1].size() >= 2 && words[1].front() == '"';
         if (quoted) tappedLabel = words[1].substr(1, words[1].size() - 2);
@@ -430,11 +430,13 @@ void RandomPlayer::FollowRestart(const json& state) {
         return;
     }
     bool asking = Offers(state, "SubmissionMenu/panel/accept");
-    bool tapped = lastOk && (lastCommand.starts_with("tap ") || lastCommand.starts_with("double-tap "));
-    if (tapped && lastCommand.find("RestartMenu/") != std::string::npos &&
-        lastCommand.ends_with("/restartButton") && asking)
+    // A swipe that ends on the button it began on is a tap; a caption names the control it is on.
+    bool tapped = lastOk && (lastCommand.starts_with("tap ") || lastCommand.starts_with("double-tap ") ||
+                             lastCommand.starts_with("swipe "));
+    if (tapped && tappedPath.find("RestartMenu/") != std::string::npos &&
+        tappedPath.ends_with("/restartButton") && asking)
         restartOffered = true;
-    else if (tapped && restartOffered && lastCommand.ends_with("SubmissionMenu/panel/accept")) {
+    else if (tapped && restartOffered && tappedPath.ends_with("SubmissionMenu/panel/accept")) {
         restartConfirmed = true;
         restartStory = StoryId(last);
     }
@@ -466,9 +468,11 @@ void RandomPlayer::FollowAdvert(const json& state) {
 void RandomPlayer::CheckSlots(const json& state) {
     bool disk = faultsOn.contains("disk-write");
     if (EndedInOrder() && Live(last) && Playing(last) && !last["story"].value("complete", true) && !disk) {
-        // Closing the window loses the focus first, which writes the slot.
+        // Closing the window loses the focus first, which writes the slot. A bouncing finger that
+        // closed the game with its first press may have read on with its second, beneath the notice
+        // that went, in frames no state shows.
         auto moment = MomentOf(last);
-        slots[StoryId(last)] = {moment, step, true, Reading(last)};
+        slots[StoryId(last)] = {moment, step, true, Reading(last) && !lastCommand.starts_with("double-tap")};
     }
     if (!running || !state["story"].is_object()) return;
     int id = StoryId(state);

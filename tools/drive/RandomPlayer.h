@@ -178,6 +178,8 @@ private:
     /// A paid choice once charged, by its story and caption: never charged again.
     std::set<std::string> paidChoices;
     std::string tappedLabel;
+    /// The path of the control the last tap, double tap or swipe was aimed at, or empty.
+    std::string tappedPath;
     /// A chapter's restart was asked for and the dialog is up; it was accepted, and its Ticket is
     /// still to come.
     bool restartOffered = false, restartConfirmed = false;
