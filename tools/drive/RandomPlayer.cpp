@@ -67,6 +67,21 @@ bool Live(const json& state) { return state["story"].is_object() && state["story
 
 int StoryId(const json& state) { return state["story"].is_object() ? state["story"].value("id", -1) : -1; }
 
+/// Whether two sets of story variables hold the same values: a relationship or a look that is not
+/// listed yet reads as 0, as it is listed once its row or its wardrobe has been shown.
+bool SameValues(const json& one, const json& other) {
+    if (!one.is_object() || !other.is_object()) return one == other;
+    auto has = [](const json& set, const std::string& name, const json& value) {
+        auto found = set.find(name);
+        return found == set.end() ? value == "0" : *found == value;
+    };
+    for (auto& [name, value] : one.items())
+        if (!has(other, name, value)) return false;
+    for (auto& [name, value] : other.items())
+        if (!has(one, name, value)) return false;
+    return true;
+}
+
 /// Whether the story shows a line and its script waits on it.
 bool Reading(const json& state) {
     return state["line"].is_string() && state["story"].is_object() && state["story"].value("reading", false);
@@ -471,8 +486,10 @@ void RandomPlayer::CheckSlots(const json& state) {
         // Closing the window loses the focus first, which writes the slot. A bouncing finger that
         // closed the game with its first press may have read on with its second, beneath the notice
         // that went, in frames no state shows.
-        auto moment = MomentOf(last);
-        slots[StoryId(last)] = {moment, step, true, Reading(last) && !lastCommand.starts_with("double-tap")};
+        int id = StoryId(last);
+        auto before = slots.contains(id) ? slots[id].before : std::nullopt;
+        slots[id] = {MomentOf(last), step,  true, Reading(last) && !lastCommand.starts_with("double-tap"),
+                     false,          before};
     }
     if (!running || !state["story"].is_object()) return;
     int id = StoryId(state);
@@ -551,7 +568,7 @@ void RandomPlayer::CheckResume(const json& state) {
                         moment.variables.erase(std::string(name));
                     }
                 return now.line == moment.line && now.story == moment.story &&
-                       (!written->second.onlyThisStory || now.variables == moment.variables);
+                       (!written->second.onlyThisStory || SameValues(now.variables, moment.variables));
             };
             if (!matches(then) && !(written->second.before && matches(*written->second.before)))
                 Fail(fmt::format("story {} resumed at {}, but its slot was written at step {} at {}",
