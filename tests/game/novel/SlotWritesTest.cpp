@@ -109,3 +109,12 @@ TEST_F(SlotWrites, AChapterLeftWhileTheDiskFailsReturnsToALobbyThatPlaysAgain) {
     game.Await("Evening.");
     EXPECT_EQ(game.State()["state"], "StoryPlaying");
 }
+
+TEST_F(SlotWrites, AFreeChoiceTakenWhileTheDiskFailsStillLeadsOn) {
+    Play("Evening.");
+    game.Run("fault disk-write on");
+    ReadTo("Say nothing and watch");
+    game.Run("tap \"Say nothing and watch\"");
+    ReadTo("Nothing happens.");
+    game.Run("fault disk-write off");
+}

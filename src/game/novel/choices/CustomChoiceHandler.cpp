@@ -61,7 +61,14 @@ void CustomChoiceHandler::HandleChoice(Story::ChoiceState state) {
             NotEnoughStars();
             return;
         }
-        choicesController->SetChoiceUnlocked(state.identifier, true);
+        try {
+            choicesController->SetChoiceUnlocked(state.identifier, true);
+        } catch (const std::exception& error) {
+            // A paid choice is not charged for without its mark; a free one costs nothing either way,
+            // so a failing disk does not hold the story.
+            if (state.price > 0) throw;
+            Engine::Log::Error("The choice {} could not be marked as taken: {}", state.identifier, error.what());
+        }
         stars.SetCount(stars.Count() - state.price);
     }
     if (NovelController::Exists()) NovelController::Instance()->OnChoice();
