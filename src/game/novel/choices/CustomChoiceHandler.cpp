@@ -67,7 +67,8 @@ void CustomChoiceHandler::HandleChoice(Story::ChoiceState state) {
             // A paid choice is not charged for without its mark; a free one costs nothing either way,
             // so a failing disk does not hold the story.
             if (state.price > 0) throw;
-            Engine::Log::Error("The choice {} could not be marked as taken: {}", state.identifier, error.what());
+            Engine::Log::Error("The choice {} could not be marked as taken: {}", state.identifier,
+                               error.what());
         }
         stars.SetCount(stars.Count() - state.price);
     }
