@@ -1,6 +1,6 @@
-// The slot that a chapter writes as the reader moves on, in the real game: what a failing disk and a
-// slot deleted under a live chapter do to it. The journeys kill the shipped story at every kind of
-// moment.
+// The slot that a chapter writes as it starts and as the reader moves on, in the real game: a kill
+// in the very frame that charges the chapter, a failing disk and a slot deleted under a live chapter.
+// The journeys kill the shipped story at every kind of moment.
 
 #include "game/GameDrive.h"
 #include "game/GameRun.h"
@@ -108,4 +108,22 @@ TEST_F(SlotWrites, AChapterLeftWhileTheDiskFailsReturnsToALobbyThatPlaysAgain) {
     game.Run("tap StoryMenu/play");
     game.Await("Evening.");
     EXPECT_EQ(game.State()["state"], "StoryPlaying");
+}
+
+TEST_F(SlotWrites, AKillInTheFrameThatTakesTheTicketResumesTheChapterForFree) {
+    int tickets = TicketCount();
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    // Frame by frame up to the one that charges the chapter, before any line has been read on.
+    for (int i = 0; i < 600 && TicketCount() == tickets; ++i)
+        game.Frames(1);
+    ASSERT_EQ(TicketCount(), tickets - 1);
+    EXPECT_TRUE(HasSlot()) << "the slot is on disk before the Ticket is taken";
+
+    game.Run("kill");
+    game.LaunchToLobby();
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    game.Await("Evening.");
+    EXPECT_EQ(TicketCount(), tickets - 1) << "the chapter is not charged twice";
 }
