@@ -1,6 +1,7 @@
-// The slot that a chapter writes as the reader moves on, in the real game: what a failing disk and a
-// slot deleted under a live chapter do to it. The journeys kill the shipped story at every kind of
-// moment.
+// The slot that a chapter writes as it starts and as the reader moves on, in the real game: a kill
+// in the very frame that charges the chapter, a stat changed before a kill, a failing disk and a slot
+// deleted under a live chapter.
+// The journeys kill the shipped story at every kind of moment.
 
 #include "game/GameDrive.h"
 #include "game/GameRun.h"
@@ -8,6 +9,7 @@
 
 #include "game/novel/EngineServices.h"
 #include "game/novel/NovelController.h"
+#include "game/novel/StoryVariables.h"
 
 #include "story/playback/ScriptPlayer.h"
 #include "story/services/StoryEngine.h"
@@ -27,7 +29,9 @@ bool HasSlot() {
 }
 
 struct SlotWrites : ::testing::Test {
-    GameDrive game{Testing::RoadChapters()};
+    explicit SlotWrites(const Testing::Scripts& scripts = Testing::RoadChapters()) : game(scripts) {}
+
+    GameDrive game;
 
     void SetUp() override { game.LaunchToLobby(); }
     void Play(const std::string& firstText) {
@@ -49,6 +53,25 @@ struct SlotWrites : ::testing::Test {
         ASSERT_TRUE(game.Shows(text)) << text;
     }
     int TicketCount() { return game.State()["tickets"]; }
+};
+
+/// The road's first chapter changes a stat between two lines.
+Testing::Scripts StatChapters() {
+    auto scripts = Testing::RoadChapters();
+    scripts["Story0"] = R"(@background Bar
+Tom: Evening.
+@SetStat Tactics value:2
+Maren: The bell falls silent.
+Tom: Another?
+@showUI FinishMenu
+@stop
+)";
+    return scripts;
+}
+
+struct SlotWritesOfAStat : SlotWrites {
+    SlotWritesOfAStat() : SlotWrites(StatChapters()) {}
+    static int Tactics() { return StatsController::Instance()->GetTotalValue(Stats::Tactics); }
 };
 
 } // namespace
@@ -117,4 +140,38 @@ TEST_F(SlotWrites, AFreeChoiceTakenWhileTheDiskFailsStillLeadsOn) {
     game.Run("tap \"Say nothing and watch\"");
     ReadTo("Nothing happens.");
     game.Run("fault disk-write off");
+}
+
+TEST_F(SlotWrites, AKillInTheFrameThatTakesTheTicketResumesTheChapterForFree) {
+    int tickets = TicketCount();
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    // Frame by frame up to the one that charges the chapter, before any line has been read on.
+    for (int i = 0; i < 600 && TicketCount() == tickets; ++i)
+        game.Frames(1);
+    ASSERT_EQ(TicketCount(), tickets - 1);
+    EXPECT_TRUE(HasSlot()) << "the slot is on disk before the Ticket is taken";
+
+    game.Run("kill");
+    game.LaunchToLobby();
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    game.Await("Evening.");
+    EXPECT_EQ(TicketCount(), tickets - 1) << "the chapter is not charged twice";
+}
+
+TEST_F(SlotWritesOfAStat, AStatChangedBeforeAKillIsResumedWithTheSlotOnceNeitherLostNorCountedTwice) {
+    int before = Tactics();
+    Play("Evening.");
+    ReadTo("The bell falls silent.");
+    int changed = Tactics();
+    ASSERT_NE(changed, before);
+
+    // No exit stores the lists here: only the slot's writes can have.
+    game.Run("kill");
+    game.LaunchToLobby();
+    EXPECT_EQ(Tactics(), changed) << "the stat went with the slot";
+    Play("The bell falls silent.");
+    ReadTo("Another?");
+    EXPECT_EQ(Tactics(), changed) << "the resumed slot does not set it again on top";
 }
