@@ -5,6 +5,7 @@
 #include "RandomPlayer.h"
 #include "game/Phone.h"
 #include "game/TestChapters.h"
+#include "game/wardrobe/WardrobeWidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -40,25 +41,44 @@ TEST_F(RandomPlay, AFixedSetOfSeedsKeepsEveryPromise) {
 }
 
 TEST_F(RandomPlay, CountsLostBetweenRunsAreCaught) {
-    auto options = Options(7, 0);
+    // A run with a cloud starts from the cloud's counts, one without from the device's own copy.
+    for (auto [seed, fault, kept] : {std::tuple{7, "", "in the cloud"},
+                                     std::tuple{17, "fault cloud-dependencies on", "on the device"}}) {
+        auto options = Options(seed, 0);
+        options.language = "en";
+        RandomPlayer player(options);
+        auto paid =
+            player.Play({"launch", "wait 3", "tap DailyRewardUI/panel/receiveButton", "wait 1",
+                         "tap StoryPreviewUI/card/playButton", "tap StoryMenu/play", "wait 3", "advance",
+                         "wait 1", "advance", "wait 1", "advance", "until \"Toast the Unseelie prince\"",
+                         "tap \"Toast the Unseelie prince\"", "quit"});
+        ASSERT_TRUE(paid.passed) << paid.failure << "\n" << player.Script();
+        ASSERT_EQ(paid.choicesPaid, 1) << player.Script();
+
+        // The device and its cloud forget everything, so the next run starts from the first counts:
+        // 20 Stars, where the day's 5 and the choice's 10 leave 15.
+        for (auto& entry : std::filesystem::directory_iterator(options.data))
+            std::filesystem::remove_all(entry.path());
+        auto relaunched = player.Play({fault, "launch", "wait 3"});
+        EXPECT_FALSE(relaunched.passed) << fault;
+        EXPECT_NE(relaunched.failure.find(fmt::format(
+                      "the run started with 20 Stars, but 15 were earned less spent, as kept {}", kept)),
+                  std::string::npos)
+            << relaunched.failure;
+    }
+}
+
+// The device keeps every change of the counts, so that a start without a cloud after a kill shows
+// them as they were, and so does the cloud for a start with one.
+TEST_F(RandomPlay, AKilledRunsCountsAreFoundWithAndWithoutACloud) {
+    auto options = Options(18, 0);
     options.language = "en";
     RandomPlayer player(options);
-    auto paid = player.Play({"launch", "wait 3", "tap DailyRewardUI/panel/receiveButton", "wait 1",
-                             "tap StoryPreviewUI/card/playButton", "tap StoryMenu/play", "wait 3", "advance",
-                             "wait 1", "advance", "wait 1", "advance", "until \"Toast the Unseelie prince\"",
-                             "tap \"Toast the Unseelie prince\"", "quit"});
-    ASSERT_TRUE(paid.passed) << paid.failure << "\n" << player.Script();
-    ASSERT_EQ(paid.choicesPaid, 1) << player.Script();
-
-    // The device and its cloud forget everything, so the next run starts from the first counts:
-    // 20 Stars, where the day's 5 and the choice's 10 leave 15.
-    for (auto& entry : std::filesystem::directory_iterator(options.data))
-        std::filesystem::remove_all(entry.path());
-    auto relaunched = player.Play({"launch", "wait 3"});
-    EXPECT_FALSE(relaunched.passed);
-    EXPECT_NE(relaunched.failure.find("the run started with 20 Stars, but 15 were earned less spent"),
-              std::string::npos)
-        << relaunched.failure;
+    auto result = player.Play({"launch", "wait 3", "tap DailyRewardUI/panel/receiveButton", "wait 1", "kill",
+                               "fault cloud-dependencies on", "launch", "wait 5", "kill",
+                               "fault cloud-dependencies off", "launch", "wait 5"});
+    EXPECT_TRUE(result.passed) << result.failure << "\n" << player.Script();
+    EXPECT_EQ(result.ledgerChecks, 2) << player.Script();
 }
 
 TEST_F(RandomPlay, AConfirmedRestartTakesANewTicketThoughTheStoryHadASlot) {
@@ -137,4 +157,93 @@ TEST_F(RandomPlay, AStopAskedForEndsThePlayBetweenStepsNeitherPassedNorFailed) {
     EXPECT_TRUE(result.stopped);
     EXPECT_TRUE(result.passed) << result.failure;
     EXPECT_EQ(result.steps, 5);
+}
+
+// A purchase that a quit leaves owed, before the store's answer, waits through a start without a cloud,
+// which has nowhere to keep what it pays, and is paid at the next start that has one.
+TEST_F(RandomPlay, AnOwedPurchaseWaitsThroughARunWithoutACloud) {
+    std::vector<std::string> script{"launch",
+                                    "wait 3",
+                                    "tap DailyRewardUI/panel/receiveButton",
+                                    "wait 1",
+                                    "latency 3",
+                                    "tap LobbyUI/main/Navigation/tabs/shop",
+                                    "tap LobbyUI/main/ShopUI/starsSegment/root/OfferUI",
+                                    "wait 4",
+                                    "tap Sheets/BillingSheet/panel/buy",
+                                    "quit",
+                                    "latency 0",
+                                    "fault cloud-dependencies on",
+                                    "launch"};
+    script.insert(script.end(), 60, "wait 1");
+    for (const char* each : {"quit", "fault cloud-dependencies off", "launch", "wait 5"})
+        script.emplace_back(each);
+    auto options = Options(11, 0);
+    options.language = "en";
+    RandomPlayer player(options);
+    auto result = player.Play(script);
+    EXPECT_TRUE(result.passed) << result.failure << "\n" << player.Script();
+    EXPECT_EQ(result.purchases, 1) << player.Script();
+    EXPECT_EQ(result.steps, static_cast<int>(script.size())) << player.Script();
+}
+
+namespace {
+
+struct Controls : Verelta::Testing::Phones {
+    Verelta::Testing::Phone phone = MakePhone("phone");
+
+    /// The control at the end of `path` in the state, or null.
+    static nlohmann::json Find(const nlohmann::json& state, const std::string& path) {
+        for (auto& control : state["controls"])
+            if (control.value("path", "").ends_with(path)) return control;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+// The tabs of the settings and of the wardrobe take taps through click handlers of their own, not as
+// buttons: they are listed with their captions, and a caption stands for its tab.
+TEST_F(Controls, TabsAreListedAndTheirCaptionsTapThem) {
+    phone.Launch();
+    phone.Do("tap \"Settings\"");
+    auto settings = phone.State();
+    auto russian = Find(settings, "languageNavigationPanel/russian");
+    ASSERT_FALSE(russian.is_null()) << settings["controls"];
+    EXPECT_EQ(russian["label"], "Русский");
+    EXPECT_FALSE(Find(settings, "Navigation/tabs/shop").is_null()) << settings["controls"];
+
+    phone.Do("tap \"Home\"");
+    phone.Do("tap StoryPreviewUI/card/playButton");
+    phone.Do("tap \"Wardrobe\"");
+    phone.Do("until Wardrobe/ui/BottomPanel/tabs/row/Outfit");
+    phone.Do("wait 2");
+    auto wardrobe = phone.State();
+    for (const char* tab : {"row/Race", "row/Hairstyle", "row/Outfit", "row/Accessories"})
+        EXPECT_FALSE(Find(wardrobe, tab).is_null()) << tab << " in " << wardrobe["controls"];
+    phone.Do("tap \"Outfit\"");
+    auto* panel = Engine::World::Current().FindFirst<Verelta::Wardrobe::WardrobeNavigationPanel>();
+    ASSERT_TRUE(panel && panel->SelectedButton());
+    EXPECT_EQ(panel->SelectedButton()->mode, Verelta::WardrobeSelectionMode::Outfit);
+    phone.Do("tap Wardrobe/ui/closeButton");
+    phone.Do("wait 1");
+
+    phone.Do("tap \"Home\"");
+    phone.Do("tap \"Settings\"");
+    phone.Do("tap \"Русский\"");
+    phone.Do("wait 1");
+    EXPECT_EQ(phone.State()["language"], "Russian");
+}
+
+// The game closes itself when a notification's Close is tapped; the data folder is free for the next
+// launch, as after a quit.
+TEST_F(Controls, TheGameStartsAgainAfterClosingItself) {
+    phone.Do("fault network on");
+    phone.Do("launch");
+    phone.Do("until NotificationMenu/panel/accept");
+    phone.Do("tap NotificationMenu/panel/accept");
+    EXPECT_FALSE(phone.State()["running"]);
+    phone.Do("fault network off");
+    phone.Launch();
+    EXPECT_TRUE(phone.State()["running"]);
 }

@@ -9,7 +9,9 @@
 #include "game/novel/StoryConfig.h"
 #include "game/novel/StoryController.h"
 #include "game/novel/StoryVariables.h"
+#include "game/online/BackendController.h"
 #include "game/online/OnlineServices.h"
+#include "game/shop/ShopController.h"
 #include "game/startup/GameLifeCycle.h"
 
 #include "engine/base/Log.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/Label.h"
 #include "story/actors/ChoiceHandlers.h"
 #include "story/actors/TextPrinters.h"
+#include "story/playback/ScriptPlayer.h"
 #include "story/services/Services.h"
 #include "story/services/StoryEngine.h"
 
@@ -57,6 +60,23 @@ bool PathMatches(const Engine::Object& object, const std::vector<std::string>& n
 std::string TextOf(const Engine::Object& object) {
     if (auto* label = object.GetInChildren<Engine::Label>()) return label->Text();
     return "";
+}
+
+/// Whether the object takes a tap itself: it is a control (a button, a toggle, a slider) or it holds
+/// a live click handler, as the tabs do.
+bool TakesTaps(const Engine::Object& object) {
+    if (object.Get<Engine::Selectable>()) return true;
+    for (auto& component : object.Components())
+        if (dynamic_cast<Engine::IPointerClickHandler*>(component.get()) && component->IsActiveAndEnabled())
+            return true;
+    return false;
+}
+
+/// The object itself or the nearest above it that takes a tap: what a finger on it presses.
+const Engine::Object* TapTaker(const Engine::Object& object) {
+    for (const Engine::Object* at = &object; at; at = at->Parent())
+        if (TakesTaps(*at)) return at;
+    return nullptr;
 }
 
 } // namespace
@@ -122,7 +142,8 @@ void Driver::EndRun(bool kill) {
 
 json Driver::Launch() {
     if (run && run->Running()) return Fail("A run is going already");
-    run.reset();
+    // A run that closed itself, as a notification's Close does, still holds the folder's lock.
+    EndRun(false);
     lock = std::make_unique<Engine::DataFolderLock>(options.folders.data);
     run = std::make_unique<Engine::Application>(
         host, Engine::Application::Options{options.folders.content, options.folders.data, faults,
@@ -180,9 +201,9 @@ Engine::Object* Driver::Resolve(const std::string& target) const {
         for (auto* label : world.FindAll<Engine::Label>())
             if (label->Enabled() && label->Text().find(text) != std::string::npos &&
                 Visible(label->Owner())) {
-                // A caption stands for its button, which is what a finger reaches.
-                auto* control = label->Owner().GetInParent<Engine::Selectable>();
-                matches.push_back(control ? &control->Owner() : &label->Owner());
+                // A caption stands for its button or tab, which is what a finger reaches.
+                auto* control = TapTaker(label->Owner());
+                matches.push_back(const_cast<Engine::Object*>(control ? control : &label->Owner()));
             }
     } else {
         auto names = SplitPath(target);
@@ -197,6 +218,20 @@ Engine::Object* Driver::Resolve(const std::string& target) const {
     for (auto* match : matches)
         if (interface.Reaches(*match, match->Transform().CanvasCenter())) return match;
     return matches.empty() ? nullptr : matches.front();
+}
+
+bool Driver::Tappable(const Engine::Object& object) const {
+    auto* selectable = object.Get<Engine::Selectable>();
+    if (selectable ? !selectable->Enabled() || !selectable->IsInteractable() : !TakesTaps(object))
+        return false;
+    if (!Visible(object)) return false;
+    glm::vec2 center = object.Transform().CanvasCenter();
+    auto& interface = run->GetInterface();
+    if (selectable) return interface.Reaches(object, center);
+    // A click goes to the first handler above the graphic hit, so a handler with another inside it
+    // takes only the taps that miss the other.
+    auto* hit = interface.HitTest(center);
+    return hit && TapTaker(hit->Owner()) == &object;
 }
 
 json Driver::Until(const std::string& target) {
@@ -305,11 +340,18 @@ json Driver::Story() const {
     bool slot = novel && novel->stateManager &&
                 novel->stateManager->GameSlotManager().SaveSlotExists(
                     NovelController::SlotName(stories->CurrentStoryId()));
+    // Whether the script waits on a line of text: between two lines it runs on past the one showing.
+    bool reading = false;
+    if (auto* player = Story::StoryEngine::TryGetService<Story::ScriptPlayer>();
+        player && player->PlayedScript() && player->WaitingIndex() >= 0 &&
+        player->WaitingIndex() < player->PlayedScript()->LineCount())
+        reading = player->PlayedScript()->Line(player->WaitingIndex()).kind == Story::ScriptLine::Kind::Text;
     return {{"id", stories->CurrentStoryId()},
             {"chapter", stories->CurrentChapterID()},
             {"live", novel && novel->IsChapterLive()},
             {"complete", stories->CurrentStory().IsChapterComplete()},
-            {"slot", slot}};
+            {"slot", slot},
+            {"reading", reading}};
 }
 
 Story::TextPrinter* Driver::ShowingPrinter() const {
@@ -334,6 +376,8 @@ json Driver::State() {
                   {"story", nullptr},
                   {"line", nullptr},
                   {"profile", nullptr},
+                  {"cloud", nullptr},
+                  {"store", nullptr},
                   {"events", nullptr},
                   {"links", json::array()}};
     json texts = json::array(), controls = json::array(), choices = json::array();
@@ -344,14 +388,16 @@ json Driver::State() {
         for (auto* label : world.FindAll<Engine::Label>())
             if (label->Enabled() && !label->Text().empty() && Visible(label->Owner()))
                 texts.push_back(label->Text());
-        for (auto* selectable : world.FindAll<Engine::Selectable>()) {
-            auto& object = selectable->Owner();
-            if (!selectable->Enabled() || !selectable->IsInteractable() || !Visible(object)) continue;
-            if (!interface.Reaches(object, object.Transform().CanvasCenter())) continue;
-            std::string path = object.Path();
-            if (auto slash = path.find('/'); slash != std::string::npos) path = path.substr(slash + 1);
-            controls.push_back({{"path", path}, {"label", TextOf(object)}});
-        }
+        for (auto& scene : world.Scenes())
+            scene->Root().Visit(false, [&](const Engine::Object& object) {
+                if (Tappable(object)) {
+                    std::string path = object.Path();
+                    if (auto slash = path.find('/'); slash != std::string::npos)
+                        path = path.substr(slash + 1);
+                    controls.push_back({{"path", path}, {"label", TextOf(object)}});
+                }
+                return true;
+            });
         for (auto* button : world.FindAll<Story::ChoiceHandlerButton>()) {
             if (!button->Enabled() || !Visible(button->Owner())) continue;
             auto& choice = button->Choice();
@@ -370,6 +416,10 @@ json Driver::State() {
             state["tickets"] = wallet->Tickets().Count();
         }
         if (auto& cloud = OnlineServices::Current().cloud) state["profile"] = cloud->Profile();
+        // Whether this run keeps its counts in the cloud: a database and a signed-in player.
+        if (auto* backend = world.FindFirst<BackendController>(true))
+            state["cloud"] = backend->GetDatabase() && backend->SignedInUserId();
+        if (auto* shop = world.FindFirst<ShopController>(true)) state["store"] = shop->Products() != nullptr;
         state["variables"] = Variables();
         state["story"] = Story();
         state["line"] = Line();

@@ -64,8 +64,8 @@ private:
     nlohmann::json State();
     /// The story variables by name, as a script reads them.
     nlohmann::json Variables() const;
-    /// The selected story, its current chapter, whether a chapter is live and whether the story has a
-    /// slot to resume; null before the lobby.
+    /// The selected story, its current chapter, whether a chapter is live, whether the story has a
+    /// slot to resume and whether its script waits on a line of text; null before the lobby.
     nlohmann::json Story() const;
     /// The story's printer that shows on top, or null.
     Story::TextPrinter* ShowingPrinter() const;
@@ -76,6 +76,9 @@ private:
     /// The object a target names, or null; the first a finger can reach among several.
     Engine::Object* Resolve(const std::string& target) const;
     bool Visible(const Engine::Object& object) const;
+    /// Whether a tap at the object's centre would press it: a control enabled and interactable, or
+    /// an object with a live click handler, visible, and not covered.
+    bool Tappable(const Engine::Object& object) const;
 
     /// The device's clock: the start time moved on by the simulated seconds.
     class SimulatedClock final : public Engine::Clock {

@@ -25,9 +25,6 @@ struct Violation : std::runtime_error {
 constexpr std::array faultNames{"network",    "time-service", "cloud-dependencies",
                                 "cloud-read", "cloud-write",  "sign-in",
                                 "billing",    "adverts",      "disk-write"};
-/// With one of these on, the run has no usable cloud or cannot keep what it writes, so its counts
-/// may rightly differ from the ledger at the next start.
-constexpr std::array exemptingFaults{"cloud-dependencies", "cloud-read", "sign-in", "disk-write"};
 
 std::string LanguageOf(const RandomPlayerOptions& options) {
     return options.language.empty() ? (options.seed % 2 ? "ru" : "en") : options.language;
@@ -70,6 +67,26 @@ bool Live(const json& state) { return state["story"].is_object() && state["story
 
 int StoryId(const json& state) { return state["story"].is_object() ? state["story"].value("id", -1) : -1; }
 
+/// Whether two sets of story variables hold the same values: a relationship or a look that is not
+/// listed yet reads as 0, as it is listed once its row or its wardrobe has been shown.
+bool SameValues(const json& one, const json& other) {
+    if (!one.is_object() || !other.is_object()) return one == other;
+    auto has = [](const json& set, const std::string& name, const json& value) {
+        auto found = set.find(name);
+        return found == set.end() ? value == "0" : *found == value;
+    };
+    for (auto& [name, value] : one.items())
+        if (!has(other, name, value)) return false;
+    for (auto& [name, value] : other.items())
+        if (!has(one, name, value)) return false;
+    return true;
+}
+
+/// Whether the story shows a line and its script waits on it.
+bool Reading(const json& state) {
+    return state["line"].is_string() && state["story"].is_object() && state["story"].value("reading", false);
+}
+
 bool Playing(const json& state) {
     return state["state"] == "StoryPlaying" || state["state"] == "WardrobeFromStory";
 }
@@ -100,13 +117,23 @@ void RandomPlayerResult::Add(const RandomPlayerResult& other) {
     purchases += other.purchases;
     ledgerChecks += other.ledgerChecks;
     lookChecks += other.lookChecks;
+    languageSwitches += other.languageSwitches;
+    for (auto& [tab, count] : other.wardrobeTabs)
+        wardrobeTabs[tab] += count;
 }
 
 std::string RandomPlayerResult::Figures() const {
+    std::string tabs;
+    for (auto& [mode, name] : EnumNames<WardrobeSelectionMode>::values) {
+        auto found = wardrobeTabs.find(std::string(name));
+        tabs += fmt::format("{}{} {}", tabs.empty() ? "" : ", ", name,
+                            found == wardrobeTabs.end() ? 0 : found->second);
+    }
     return fmt::format(
-        "{} steps, {} launches, {} chapters started, {} paid choices, {} purchases, {} ledger and {} "
-        "pause or resume checks, {} error lines",
-        steps, launches, chaptersStarted, choicesPaid, purchases, ledgerChecks, lookChecks, errorsLogged);
+        "{} steps, {} launches, {} chapters started, {} paid choices, {} purchases, {} language switches, "
+        "wardrobe tabs opened {}; {} ledger and {} pause or resume checks, {} error lines",
+        steps, launches, chaptersStarted, choicesPaid, purchases, languageSwitches, tabs, ledgerChecks,
+        lookChecks, errorsLogged);
 }
 
 RandomPlayer::RandomPlayer(RandomPlayerOptions playerOptions)
@@ -134,14 +161,18 @@ double RandomPlayer::ClockSeconds(const json& state) const {
     return (Engine::DateTime::Parse(clock).ToUniversalTime() - start).TotalSeconds();
 }
 
-std::string RandomPlayer::TargetOf(const json& control) {
+std::string RandomPlayer::TargetOf(const json& control, const json& controls) {
     auto path = control.value("path", "");
-    auto carries = [](const std::string& text) {
-        return !text.empty() && text.find_first_of(" \t\"#") == std::string::npos;
-    };
-    if (carries(path)) return path;
     auto label = control.value("label", "");
-    if (!label.empty() && label.find_first_of("\"#") == std::string::npos) return "\"" + label + "\"";
+    bool labelCarries = !label.empty() && label.find_first_of("\"#") == std::string::npos;
+    // A path that several controls share names the first of them, as the choices of a story do: their
+    // captions tell them apart.
+    int sharing = 0;
+    for (auto& other : controls)
+        sharing += other.value("path", "") == path;
+    if (sharing > 1 && labelCarries) return "\"" + label + "\"";
+    if (!path.empty() && path.find_first_of(" \t\"#") == std::string::npos) return path;
+    if (labelCarries) return "\"" + label + "\"";
     return {};
 }
 
@@ -161,6 +192,10 @@ void RandomPlayer::Fail(const std::string& what) const {
     throw Violation(fmt::format("step {} ({}): {}", step, lastCommand, what));
 }
 
+void RandomPlayer::Note(const std::string& why) const {
+    if (options.trace) *options.trace << fmt::format("{} note: {}\n", step, why);
+}
+
 void RandomPlayer::Record(const std::string& line) {
     result.script.push_back(line);
     if (options.transcript) *options.transcript << line << std::endl;
@@ -172,10 +207,13 @@ json RandomPlayer::Command(const std::string& line) {
     auto answer = driver.Execute(line);
     if (line == "state") return answer;
     lastOk = answer.value("ok", false);
+    // Nothing but a run of its own holds the data folder: a start from a closed game always works.
+    if (line == "launch" && !lastOk && !running)
+        Fail(fmt::format("the game could not start again: {}", answer.value("error", "")));
     if (line == "launch" && answer.value("ok", false)) {
         ++result.launches;
         paused = blurred = false;
-        runExempt = false;
+        runExempt = accountLinked = false;
         walletSeen = false;
         seenThisRun.clear();
         // The store delivers what it owes at every start: an owed purchase gets a new start's time.
@@ -183,31 +221,45 @@ json RandomPlayer::Command(const std::string& line) {
             purchasePending = 0;
             purchaseWaited = 0;
             purchaseDeferred = false;
+            purchaseWaits.clear();
         }
     }
     auto words = SplitCommand(line);
-    // The caption a finger chose, which names a paid choice.
+    // The caption a finger chose, which names a paid choice, and the path of the control it chose.
     tappedLabel.clear();
+    tappedPath.clear();
     if (words.size() >= 2 && (words[0] == "tap" || words[0] == "double-tap" || words[0] == "swipe")) {
-        if (words[1].size() >= 2 && words[1].front() == '"')
-            tappedLabel = words[1].substr(1, words[1].size() - 2);
-        for (auto& control : last["controls"])
-            if (control.value("path", "") == words[1]) tappedLabel = control.value("label", "");
+        bool quoted = words[1].size() >= 2 && words[1].front() == '"';
+        if (quoted) tappedLabel = words[1].substr(1, words[1].size() - 2);
+        tappedPath = quoted ? std::string() : words[1];
+        // A path that several controls share reaches the first of them; a text, the first it is in.
+        for (auto& control : last["controls"]) {
+            if (!quoted && control.value("path", "") == words[1]) {
+                tappedLabel = control.value("label", "");
+                break;
+            }
+            if (quoted && control.value("label", "").find(tappedLabel) != std::string::npos) {
+                tappedPath = control.value("path", "");
+                break;
+            }
+        }
     }
+    if (lastOk && !words.empty() && (words[0] == "tap" || words[0] == "double-tap")) CountTab(tappedPath);
     if (words.size() == 2 && words[0] == "clock" && answer.value("ok", false)) jumped += std::stod(words[1]);
     if (words.size() == 2 && words[0] == "latency" && answer.value("ok", false)) {
         latency = std::stod(words[1]);
         purchaseLatency = std::max(purchaseLatency, latency);
     }
     // Linking an account may merge another record's counts into the wallet.
-    if (words.size() >= 2 && words[1].find("AccountSheet/") != std::string::npos) mergeUntil = step + 60;
+    if (tappedPath.find("AccountSheet/") != std::string::npos) {
+        mergeUntil = step + 60;
+        accountLinked = true;
+    }
     if (words.size() == 3 && words[0] == "fault" && answer.value("ok", false)) {
         if (words[2] == "on") {
             faultsOn.insert(words[1]);
-            // A run that loses its cloud or its disk for a while may rightly lose counts.
-            if (running &&
-                std::find(exemptingFaults.begin(), exemptingFaults.end(), words[1]) != exemptingFaults.end())
-                runExempt = true;
+            // A run that loses its disk for a while may rightly lose counts.
+            if (running && words[1] == "disk-write") runExempt = true;
         } else {
             faultsOn.erase(words[1]);
         }
@@ -232,13 +284,22 @@ json RandomPlayer::Command(const std::string& line) {
     return answer;
 }
 
+void RandomPlayer::CountTab(const std::string& path) {
+    if (!path.starts_with("Wardrobe/") || path.find("/tabs/") == std::string::npos) return;
+    auto name = path.substr(path.rfind('/') + 1);
+    for (auto& [mode, each] : EnumNames<WardrobeSelectionMode>::values)
+        if (each == name) ++result.wardrobeTabs[name];
+}
+
 void RandomPlayer::Observe(const json& state) {
     bool wasRunning = running;
     running = state.value("running", false);
-    if (running)
-        for (auto* fault : exemptingFaults)
-            if (faultsOn.contains(fault)) runExempt = true;
+    if (running && faultsOn.contains("disk-write")) runExempt = true;
     result.errorsLogged += static_cast<int>(state["errors"].size());
+    // A state of a run that is down names no language.
+    auto languageOf = [](const json& each) { return each.is_object() ? each.value("language", "") : ""; };
+    auto language = languageOf(state), before = languageOf(last);
+    if (!language.empty() && !before.empty() && language != before) ++result.languageSwitches;
 
     FollowAdvert(state);
     CheckLedger(state);
@@ -250,13 +311,6 @@ void RandomPlayer::Observe(const json& state) {
     CheckNotStuck(state);
 
     if (wasRunning && !running) {
-        // The counts of a run that ends are found again at the next start, unless the run could not
-        // keep them. A run that never showed the wallet changed nothing: what the run before it left
-        // still decides, so that a start without a cloud is not taken for the ledger the next time.
-        if (runExempt)
-            compareAtLaunch = false;
-        else if (walletSeen)
-            compareAtLaunch = stars.has_value();
         paused = blurred = false;
         beforePause.reset();
     }
@@ -269,35 +323,47 @@ void RandomPlayer::CheckLedger(const json& state) {
     if (state["stars"].is_null() || state["tickets"].is_null()) return;
     std::int64_t shownStars = state["stars"].get<std::int64_t>();
     std::int64_t shownTickets = state["tickets"].get<std::int64_t>();
+    bool cloud = state["cloud"] == true;
     if (!walletSeen) {
         walletSeen = true;
         std::int64_t loadedStars = shownStars - changes.stars;
         std::int64_t loadedTickets = shownTickets - changes.tickets;
-        if (compareAtLaunch && !runExempt && stars && tickets) {
+        // A run with a cloud starts from the cloud's counts once it has any; one without, from the
+        // device's own copy, which every change writes.
+        bool fromCloud = cloud && cloudHolds;
+        auto& copy = fromCloud ? cloudCopy : deviceCopy;
+        if (stars && !copy)
+            Note(fmt::format("the counts at this start are not compared: a failing disk left {} copy unknown",
+                             fromCloud ? "the cloud's" : "the device's"));
+        if (stars && copy) {
             ++result.ledgerChecks;
             // Tickets come back while the game is closed: every whole interval since the running
             // one started, up to the threshold.
-            std::int64_t room = std::max<std::int64_t>(0, threshold - *tickets);
+            std::int64_t room = std::max<std::int64_t>(0, threshold - copy->tickets);
             auto intervals =
-                static_cast<std::int64_t>(std::floor(2 * std::max(0.0, now - ticketAnchor) / interval));
+                static_cast<std::int64_t>(std::floor(2 * std::max(0.0, now - copy->anchor) / interval));
             std::int64_t regenerated = std::min(room, intervals);
             bool purchase = purchasePending.has_value();
             // An advert's reward that waited for its Take is paid as the app is left, in the quit's
             // own frames, which no state shows.
-            bool advertPaid = advertRewardAtQuit && loadedStars == *stars + advertReward;
-            if (loadedStars != *stars && !(purchase && loadedStars > *stars) && !advertPaid)
-                Fail(fmt::format("the run started with {} Stars, but {} were earned less spent", loadedStars,
-                                 *stars));
-            if (loadedTickets < *tickets || (loadedTickets > *tickets + regenerated && !purchase))
-                Fail(fmt::format("the run started with {} Tickets, but {} were earned less spent{}",
-                                 loadedTickets, *tickets,
-                                 regenerated ? fmt::format(" and up to {} came back with time", regenerated)
-                                             : std::string()));
+            bool advertPaid = advertRewardAtQuit && loadedStars == copy->stars + advertReward;
+            auto whose = fromCloud ? "in the cloud" : "on the device";
+            if (loadedStars != copy->stars && !(purchase && loadedStars > copy->stars) && !advertPaid)
+                Fail(fmt::format("the run started with {} Stars, but {} were earned less spent, as kept {}",
+                                 loadedStars, copy->stars, whose));
+            if (loadedTickets < copy->tickets || (loadedTickets > copy->tickets + regenerated && !purchase))
+                Fail(fmt::format(
+                    "the run started with {} Tickets, but {} were earned less spent{}, as kept {}",
+                    loadedTickets, copy->tickets,
+                    regenerated ? fmt::format(" and up to {} came back with time", regenerated)
+                                : std::string(),
+                    whose));
             // What a previous run was paid as it closed shows only in the counts it left.
-            if (purchase && (loadedStars > *stars || loadedTickets > *tickets + regenerated))
+            if (purchase && (loadedStars > copy->stars || loadedTickets > copy->tickets + regenerated))
                 purchasePending.reset();
+            ticketAnchor = copy->anchor;
         }
-        if (!tickets || loadedTickets != *tickets) ticketAnchor = now - interval;
+        if (!copy || loadedTickets != copy->tickets) ticketAnchor = now - interval;
         stars = loadedStars;
         tickets = loadedTickets;
     }
@@ -309,6 +375,24 @@ void RandomPlayer::CheckLedger(const json& state) {
     if (*stars != shownStars || *tickets != shownTickets)
         Fail(fmt::format("the wallet shows {} Stars and {} Tickets, but its events add up to {} and {}",
                          shownStars, shownTickets, *stars, *tickets));
+    // What the next start finds: the device keeps every change, and so does the cloud of a run that
+    // has one, unless the disk failed on the way, which may leave either with an older count.
+    if (runExempt) {
+        deviceCopy.reset();
+        cloudCopy.reset();
+        return;
+    }
+    deviceCopy = Counts{*stars, *tickets, ticketAnchor};
+    // A linked account's record merges into the cloud's counts, which the next start finds as the
+    // merge left them.
+    if (cloud && accountLinked) {
+        if (cloudCopy) Note("the cloud's counts are not compared at the next start: an account was linked");
+        cloudCopy.reset();
+        cloudHolds = true;
+    } else if (cloud) {
+        cloudCopy = deviceCopy;
+        cloudHolds = true;
+    }
 }
 
 void RandomPlayer::CheckCharges(const json& state) {
@@ -322,10 +406,15 @@ void RandomPlayer::CheckCharges(const json& state) {
     bool tapped = lastCommand.starts_with("tap ") || lastCommand.starts_with("double-tap ") ||
                   lastCommand.starts_with("swipe ");
     if (changes.starsSpent && !tapped) Fail("Stars were taken without a tap");
-    if (changes.starsSpent && Playing(last) && !tappedLabel.empty()) {
-        auto key = fmt::format("{}:{}", StoryId(last), tappedLabel);
+    // Only a story's choice is a paid choice; the wardrobe sells its items for Stars too.
+    std::string choice;
+    if (changes.starsSpent && Playing(last) && !tappedLabel.empty())
+        for (auto& each : last["choices"])
+            if (choice.empty() && each.value("label", "") == tappedLabel) choice = each.value("id", "");
+    if (!choice.empty()) {
+        auto key = fmt::format("{}:{}", StoryId(last), choice);
         if (!paidChoices.insert(key).second)
-            Fail(fmt::format("the paid choice \"{}\" was charged again", tappedLabel));
+            Fail(fmt::format("the paid choice \"{}\" ({}) was charged again", tappedLabel, choice));
         ++result.choicesPaid;
     }
     if (changes.ticketsSpent) {
@@ -356,11 +445,13 @@ void RandomPlayer::FollowRestart(const json& state) {
         return;
     }
     bool asking = Offers(state, "SubmissionMenu/panel/accept");
-    bool tapped = lastOk && (lastCommand.starts_with("tap ") || lastCommand.starts_with("double-tap "));
-    if (tapped && lastCommand.find("RestartMenu/") != std::string::npos &&
-        lastCommand.ends_with("/restartButton") && asking)
+    // A swipe that ends on the button it began on is a tap; a caption names the control it is on.
+    bool tapped = lastOk && (lastCommand.starts_with("tap ") || lastCommand.starts_with("double-tap ") ||
+                             lastCommand.starts_with("swipe "));
+    if (tapped && tappedPath.find("RestartMenu/") != std::string::npos &&
+        tappedPath.ends_with("/restartButton") && asking)
         restartOffered = true;
-    else if (tapped && restartOffered && lastCommand.ends_with("SubmissionMenu/panel/accept")) {
+    else if (tapped && restartOffered && tappedPath.ends_with("SubmissionMenu/panel/accept")) {
         restartConfirmed = true;
         restartStory = StoryId(last);
     }
@@ -370,12 +461,16 @@ void RandomPlayer::FollowRestart(const json& state) {
     if (restartConfirmed && Live(state) && !ChangesOf(state).ticketsSpent) restartConfirmed = false;
 }
 
+bool RandomPlayer::EndedInOrder() const {
+    // A quit, or the game closing itself, as a notification's Close does: the same orderly end.
+    return !running && last.value("running", false) && lastCommand != "kill";
+}
+
 void RandomPlayer::FollowAdvert(const json& state) {
     if (!running) {
         if (!last.value("running", false)) return;
         // Only a quit leaves the app in an orderly way; a kill loses what was not taken.
-        advertRewardAtQuit =
-            advertWatched && lastCommand == "quit" && Offers(last, "NotificationMenu/panel/accept");
+        advertRewardAtQuit = advertWatched && EndedInOrder() && Offers(last, "NotificationMenu/panel/accept");
         advertWatched = false;
         return;
     }
@@ -387,11 +482,14 @@ void RandomPlayer::FollowAdvert(const json& state) {
 
 void RandomPlayer::CheckSlots(const json& state) {
     bool disk = faultsOn.contains("disk-write");
-    if (lastCommand == "quit" && !running && Live(last) && Playing(last) &&
-        !last["story"].value("complete", true) && !disk) {
-        // Closing the window loses the focus first, which writes the slot.
-        auto moment = MomentOf(last);
-        slots[StoryId(last)] = {moment, step, true, moment.line.is_string()};
+    if (EndedInOrder() && Live(last) && Playing(last) && !last["story"].value("complete", true) && !disk) {
+        // Closing the window loses the focus first, which writes the slot. A bouncing finger that
+        // closed the game with its first press may have read on with its second, beneath the notice
+        // that went, in frames no state shows.
+        int id = StoryId(last);
+        auto before = slots.contains(id) ? slots[id].before : std::nullopt;
+        slots[id] = {MomentOf(last), step,  true, Reading(last) && !lastCommand.starts_with("double-tap"),
+                     false,          before};
     }
     if (!running || !state["story"].is_object()) return;
     int id = StoryId(state);
@@ -405,9 +503,10 @@ void RandomPlayer::CheckSlots(const json& state) {
             if (!slot && !disk)
                 Fail(fmt::format("story {} left its live chapter without writing a slot", id));
             if (slot && !disk) {
-                // A chapter left before its first line resumes at that line: nothing to compare.
-                auto moment = left ? MomentOf(last) : MomentOf(state);
-                slots[id] = {moment, step, true, moment.line.is_string()};
+                // A chapter left before its first line, or between two, resumes at a line that did
+                // not show yet: nothing to compare.
+                auto& seen = left ? last : state;
+                slots[id] = {MomentOf(seen), step, true, Reading(seen)};
             }
         }
     }
@@ -439,8 +538,9 @@ void RandomPlayer::CheckSlots(const json& state) {
     if (Live(state))
         for (auto& [other, written] : slots)
             if (other != id) written.onlyThisStory = false;
-    // The wardrobe of the lobby dresses the heroine anew for every story's next scene.
-    if (state["state"] == "WardrobeFromMenu")
+    // A wardrobe dresses the heroine anew for every story's next scene, and keeps what it sold at once,
+    // whether the lobby or the story opened it.
+    if (state["state"] == "WardrobeFromMenu" || state["state"] == "WardrobeFromStory")
         for (auto& [other, written] : slots)
             written.lookChosen = true;
 }
@@ -468,7 +568,7 @@ void RandomPlayer::CheckResume(const json& state) {
                         moment.variables.erase(std::string(name));
                     }
                 return now.line == moment.line && now.story == moment.story &&
-                       (!written->second.onlyThisStory || now.variables == moment.variables);
+                       (!written->second.onlyThisStory || SameValues(now.variables, moment.variables));
             };
             if (!matches(then) && !(written->second.before && matches(*written->second.before)))
                 Fail(fmt::format("story {} resumed at {}, but its slot was written at step {} at {}",
@@ -478,9 +578,9 @@ void RandomPlayer::CheckResume(const json& state) {
     }
     if (!Live(state)) resuming.reset();
 
-    // A pause keeps a story as it was; what was still loading may go on after the resume.
-    if (lastCommand.starts_with("pause") && running && last["state"] == "StoryPlaying" &&
-        last["line"].is_string())
+    // A pause keeps a story as it was; what was still loading, or running on between two lines, may go
+    // on after the resume.
+    if (lastCommand.starts_with("pause") && running && last["state"] == "StoryPlaying" && Reading(last))
         beforePause = MomentOf(last);
     if (lastCommand.starts_with("resume") && beforePause) {
         ++result.lookChecks;
@@ -505,15 +605,26 @@ void RandomPlayer::CheckPurchases(const json& state) {
         purchaseDeferred = false;
         ++result.purchases;
     }
-    // A store that could not start keeps what it owes for a later start, and so does a delivery that
-    // could not note a one-time offer on a failing disk.
-    if (purchasePending && running &&
-        (faultsOn.contains("disk-write") || faultsOn.contains("billing") || faultsOn.contains("network")))
-        purchaseDeferred = true;
-    // An owed purchase is paid while the wallet is up: it is not judged while the run is down, paused
-    // or still starting, however long that lasts. The store answers after its latency of the app's
-    // running time, which taps of a frame each may take many steps to pass.
-    bool up = running && !paused && !state["stars"].is_null();
+    // A delivery that raised, as one that cannot note a one-time offer on a failing disk does, keeps
+    // the purchase for a later start.
+    if (purchasePending)
+        for (auto& error : state["errors"])
+            if (error.get<std::string>().find("Delivering the purchase") != std::string::npos)
+                purchaseDeferred = true;
+    // An owed purchase is paid by a running store into a wallet that is up, in a run that keeps its
+    // counts in the cloud: it is not judged while the run is down, paused or still starting, nor while
+    // its store could not start or it has no cloud, however long that lasts. The store answers after
+    // its latency of the app's running time, which taps of a frame each may take many steps to pass.
+    std::string waits;
+    if (!running || paused || state["stars"].is_null())
+        waits = "the wallet is not up";
+    else if (state["store"] != true)
+        waits = "the store has not started";
+    else if (state["cloud"] != true)
+        waits = "the run has no cloud to keep what it pays";
+    else if (purchaseDeferred)
+        waits = "its delivery failed, so it waits for the next start";
+    bool up = waits.empty();
     double now = RunSeconds(state);
     if (purchasePending && up && purchaseUp) purchaseWaited += now - purchaseSeenAt;
     purchaseSeenAt = now;
@@ -521,11 +632,14 @@ void RandomPlayer::CheckPurchases(const json& state) {
     if (!purchasePending) return;
     if (changes.starsEarned || changes.ticketsEarned) {
         purchasePending.reset();
+        purchaseWaits.clear();
         return;
     }
-    if (up && !purchaseDeferred && ++*purchasePending > 40 && purchaseWaited > 3 * purchaseLatency + 5)
+    if (waits != purchaseWaits && !waits.empty()) Note("the owed purchase is not judged: " + waits);
+    purchaseWaits = waits;
+    if (up && ++*purchasePending > 40 && purchaseWaited > 3 * purchaseLatency + 5)
         Fail(fmt::format("a purchase was confirmed and has paid nothing in 40 steps and {:.1f} seconds "
-                         "of a running wallet",
+                         "of a running store and wallet in a run with a cloud",
                          purchaseWaited));
 }
 
@@ -535,7 +649,11 @@ void RandomPlayer::CheckNotStuck(const json& state) {
         return;
     }
     double now = RunSeconds(state);
-    bool wayOn = !state["controls"].empty() || state["line"].is_string();
+    // The story's text area takes every tap that nothing above it takes, so it is a way on only with a
+    // line to read.
+    bool wayOn = state["line"].is_string();
+    for (auto& control : state["controls"])
+        wayOn = wayOn || control.value("path", "") != "Story/Input";
     if (wayOn) {
         stepsWithoutWayOn = 0;
     } else {
@@ -599,14 +717,59 @@ void RandomPlayer::ToggleFault() {
     Command(fmt::format("fault {} {}", name, faultsOn.contains(name) ? "off" : "on"));
 }
 
+bool RandomPlayer::StepOnward() {
+    auto tapOne = [this](const std::vector<std::string>& targets) {
+        if (targets.empty()) return false;
+        Command("tap " + targets[Pick(static_cast<int>(targets.size()))]);
+        return true;
+    };
+    // A choice on screen: most often one that costs Stars the wallet holds, as a curious reader takes.
+    std::int64_t stars = last["stars"].is_number() ? last["stars"].get<std::int64_t>() : 0;
+    std::vector<std::string> paid, free;
+    for (auto& choice : last["choices"]) {
+        auto label = choice.value("label", "");
+        std::string target;
+        for (auto& control : last["controls"])
+            if (target.empty() && !label.empty() && control.value("label", "") == label)
+                target = TargetOf(control, last["controls"]);
+        if (target.empty()) continue;
+        int price = choice.value("price", 0);
+        (price > 0 && price <= stars ? paid : free).push_back(target);
+    }
+    if (Chance(0.8) && tapOne(paid)) return true;
+    if (tapOne(free) || tapOne(paid)) return true;
+    // The text, unless something covers it: then what covers it is the way on.
+    if (last["line"].is_string() && (lastCommand != "advance" || lastOk)) {
+        Command("advance");
+        return true;
+    }
+    // Otherwise the controls that lead into a chapter, through it and out of it, and a wardrobe's
+    // tabs, which a random pick among its many items seldom finds.
+    std::vector<std::string> onward, tabs;
+    for (auto& control : last["controls"]) {
+        auto path = control.value("path", "");
+        auto target = TargetOf(control, last["controls"]);
+        if (target.empty()) continue;
+        if (path.starts_with("Wardrobe/") && path.find("/tabs/") != std::string::npos) tabs.push_back(target);
+        static constexpr std::array ways{
+            "/playButton",      "StoryMenu/details/play",      "/receiveButton", "/continueButton",
+            "BottomPanel/next", "SubmissionMenu/panel/accept", "card/accept",    "/closeButton"};
+        for (std::string_view way : ways)
+            if (path.ends_with(way)) onward.push_back(target);
+    }
+    if (Chance(0.5) && tapOne(tabs)) return true;
+    return tapOne(onward);
+}
+
 void RandomPlayer::StepWhilePlaying() {
     if (blurred && Chance(0.4)) {
         Command("focus");
         return;
     }
+    if (Chance(0.5) && StepOnward()) return;
     std::vector<std::string> targets;
     for (auto& control : last["controls"])
-        if (auto target = TargetOf(control); !target.empty()) targets.push_back(target);
+        if (auto target = TargetOf(control, last["controls"]); !target.empty()) targets.push_back(target);
     bool reading = last["line"].is_string();
     if (reading && Chance(0.3)) {
         Command("advance");

@@ -50,10 +50,14 @@ struct RandomPlayerResult {
     int purchases = 0;
     int ledgerChecks = 0;
     int lookChecks = 0;
+    /// Times the game's language changed under the player's finger.
+    int languageSwitches = 0;
+    /// Taps that opened a wardrobe tab, by the tab's name.
+    std::map<std::string, int> wardrobeTabs;
 
     /// Adds another seed's figures to these.
     void Add(const RandomPlayerResult& other);
-    /// The figures in words: steps, launches, chapters, checks.
+    /// The figures in words: steps, launches, chapters, purchases, what the player reached, checks.
     std::string Figures() const;
 };
 
@@ -82,11 +86,16 @@ private:
     void StepWhileDown();
     void StepWhilePaused();
     void StepWhilePlaying();
+    /// A step that carries the play on, as a player who reads the story takes: a choice, the text, a
+    /// way into or through a chapter, or a wardrobe's tab. False when the state offers none.
+    bool StepOnward();
 
     /// Issues a command and, unless it is `state`, reads the state and checks it.
     nlohmann::json Command(const std::string& line);
     void Record(const std::string& line);
     void Observe(const nlohmann::json& state);
+    /// Counts a tap on a wardrobe tab, at the end of its path.
+    void CountTab(const std::string& path);
     void CheckLedger(const nlohmann::json& state);
     void CheckCharges(const nlohmann::json& state);
     void CheckNotStuck(const nlohmann::json& state);
@@ -96,13 +105,17 @@ private:
     /// Follows the lobby's advert: once watched, its reward waits on a notification for its Take.
     void FollowAdvert(const nlohmann::json& state);
     void ToggleFault();
+    /// Whether the run ended with the last command in an orderly way, not by a kill.
+    bool EndedInOrder() const;
     void CheckResume(const nlohmann::json& state);
     void CheckPurchases(const nlohmann::json& state);
     [[noreturn]] void Fail(const std::string& what) const;
+    /// Tells the trace why a check is set aside for now.
+    void Note(const std::string& why) const;
     RandomPlayerResult Checked(const std::function<void()>& play);
 
-    /// A target the driver's command line can carry for a control of the state, or empty.
-    static std::string TargetOf(const nlohmann::json& control);
+    /// A target the driver's command line can carry for one of the state's controls, or empty.
+    static std::string TargetOf(const nlohmann::json& control, const nlohmann::json& controls);
     int Pick(int count);
     bool Chance(double probability);
     double Between(double low, double high);
@@ -136,14 +149,23 @@ private:
     double latency = 0;
     /// Until this step an account merge may change the counts, so no change is judged a charge.
     int mergeUntil = -1;
-    /// Whether the run went on without a usable cloud or with a failing disk at some time.
+    /// Whether the run went on with a failing disk at some time, so that what it wrote may be lost.
     bool runExempt = false;
-    /// Whether the next run's loaded counts are to be compared with the ledger.
-    bool compareAtLaunch = false;
+    /// Whether an account's sheet was touched in this run, which may merge another record into the cloud's.
+    bool accountLinked = false;
     bool walletSeen = false;
 
     /// Stars and Tickets as earned less spent, once the first run has shown them.
     std::optional<std::int64_t> stars, tickets;
+    /// Counts as a store keeps them, with the time the running Ticket interval started.
+    struct Counts {
+        std::int64_t stars = 0, tickets = 0;
+        double anchor = 0;
+    };
+    /// What the device and the cloud hold for the next start; unknown after a failing disk.
+    std::optional<Counts> deviceCopy, cloudCopy;
+    /// Whether a run with a cloud has shown the wallet, so that the cloud holds counts.
+    bool cloudHolds = false;
     int threshold = 3;
     int advertReward = 5;
     /// An advert was shown in this run and has paid nothing since; the last run was quit with its
@@ -156,6 +178,8 @@ private:
     /// A paid choice once charged, by its story and caption: never charged again.
     std::set<std::string> paidChoices;
     std::string tappedLabel;
+    /// The path of the control the last tap, double tap or swipe was aimed at, or empty.
+    std::string tappedPath;
     /// A chapter's restart was asked for and the dialog is up; it was accepted, and its Ticket is
     /// still to come.
     bool restartOffered = false, restartConfirmed = false;
@@ -190,8 +214,10 @@ private:
     /// The run seconds at the last state, and whether the wallet was up then.
     double purchaseSeenAt = 0;
     bool purchaseUp = false;
-    /// Whether the owed purchase waits for a later start, its store or its delivery having failed.
+    /// Whether the owed purchase waits for a later start, its delivery having failed.
     bool purchaseDeferred = false;
+    /// Why the owed purchase was last not judged, as the trace was told.
+    std::string purchaseWaits;
     int stepsWithoutWayOn = 0;
     double firstWithoutWayOn = 0;
     int stepsUnchanged = 0;

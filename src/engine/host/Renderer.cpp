@@ -54,11 +54,13 @@ void Renderer::Begin(glm::vec2 canvasSize, glm::vec4 clearColor) {
 void Renderer::End() { SDL_RenderPresent(renderer); }
 
 void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
-                             std::span<const int> indices) {
+                             std::span<const int> indices, bool toWholePixels) {
     scratch.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
-        scratch[i].position = {v.position.x * scale + offset.x, v.position.y * scale + offset.y};
+        glm::vec2 position = v.position * scale + offset;
+        if (toWholePixels) position = glm::round(position);
+        scratch[i].position = {position.x, position.y};
         scratch[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
         // A coordinate a rounding error past the edge makes the software renderer drop the triangle.
         scratch[i].tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)};
@@ -67,7 +69,8 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> ver
                        static_cast<int>(scratch.size()), indices.data(), static_cast<int>(indices.size()));
 }
 
-void Renderer::DrawQuad(const Texture* texture, const glm::vec2 (&corners)[4], Rect uv, glm::vec4 color) {
+void Renderer::DrawQuad(const Texture* texture, const glm::vec2 (&corners)[4], Rect uv, glm::vec4 color,
+                        bool toWholePixels) {
     const Vertex vertices[4] = {
         {corners[0], color, {uv.x, uv.y}},
         {corners[1], color, {uv.x + uv.width, uv.y}},
@@ -75,7 +78,7 @@ void Renderer::DrawQuad(const Texture* texture, const glm::vec2 (&corners)[4], R
         {corners[3], color, {uv.x, uv.y + uv.height}},
     };
     static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
-    DrawTriangles(texture, vertices, indices);
+    DrawTriangles(texture, vertices, indices, toWholePixels);
 }
 
 void Renderer::PushClip(Rect canvasRect) {

@@ -51,10 +51,13 @@ public:
     void Begin(glm::vec2 canvasSize, glm::vec4 clearColor);
     void End();
 
-    void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
-                       std::span<const int> indices);
+    /// `toWholePixels` puts each vertex on the nearest pixel corner: shapes drawn in pieces then meet
+    /// edge to edge, where the software renderer would leave a line between them.
+    void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                       bool toWholePixels = false);
     /// A quad with corners given clockwise from the top left, and the texture's sub-rectangle.
-    void DrawQuad(const Texture* texture, const glm::vec2 (&corners)[4], Rect uv, glm::vec4 color);
+    void DrawQuad(const Texture* texture, const glm::vec2 (&corners)[4], Rect uv, glm::vec4 color,
+                  bool toWholePixels = false);
 
     /// Clips what follows to a canvas rectangle, intersected with the clip in force.
     void PushClip(Rect canvasRect);

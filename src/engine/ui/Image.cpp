@@ -104,11 +104,13 @@ Rect UvOf(const Sprite* sprite, Rect pixels) {
     return {pixels.x / size.x, pixels.y / size.y, pixels.width / size.x, pixels.height / size.y};
 }
 
-void Quad(DrawContext& context, const Sprite* sprite, Rect area, Rect pixels, glm::vec4 tint) {
+void Quad(DrawContext& context, const Sprite* sprite, Rect area, Rect pixels, glm::vec4 tint,
+          bool toWholePixels = false) {
     if (area.width <= 0 || area.height <= 0) return;
     const glm::vec2 corners[4] = {context.Map(area.Min()), context.Map({area.x + area.width, area.y}),
                                   context.Map(area.Max()), context.Map({area.x, area.y + area.height})};
-    context.renderer.DrawQuad(sprite ? sprite->texture.get() : nullptr, corners, UvOf(sprite, pixels), tint);
+    context.renderer.DrawQuad(sprite ? sprite->texture.get() : nullptr, corners, UvOf(sprite, pixels), tint,
+                              toWholePixels);
 }
 
 } // namespace
@@ -137,11 +139,12 @@ void Image::DrawSliced(DrawContext& context, glm::vec4 tint) {
     const float ys[4] = {0, border.y * scale, size.y - border.w * scale, size.y};
     const float us[4] = {src.x, src.x + border.x, src.x + src.width - border.z, src.x + src.width};
     const float vs[4] = {src.y, src.y + border.y, src.y + src.height - border.w, src.y + src.height};
+    // The nine pieces share their edges: on whole pixels they meet without a line between them.
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
             Quad(context, sprite.get(),
                  {xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]},
-                 {us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]}, tint);
+                 {us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]}, tint, true);
 }
 
 void Image::DrawFilled(DrawContext& context, glm::vec4 tint) {
