@@ -97,14 +97,21 @@ void Tickets::Regenerate() {
         extra = static_cast<std::int64_t>(beyond / interval);
         carriedSeconds = beyond - static_cast<double>(extra) * interval;
     }
+    std::int64_t room = Config().thresholdToRegenerateTickets - (static_cast<std::int64_t>(count) + 1);
+    std::int64_t paid = 1 + std::clamp<std::int64_t>(extra, 0, std::max<std::int64_t>(room, 0));
     // Until the next interval has the network time and stores its own due time, the stored one is
     // that of the interval paid now: a kill or quit in between must not have the next start pay it
-    // again. The next interval's due time by this timer's own reckoning stands in.
-    auto ranOutAt = timerDue + Engine::TimeSpan::FromSeconds(timerAdvanced - timerLength);
-    auto nextDue = ranOutAt + Engine::TimeSpan::FromSeconds(interval - carriedSeconds);
-    Store().SetString(SaveKeys::TicketsUpdateTime, nextDue.ToInvariantString());
-    std::int64_t room = Config().thresholdToRegenerateTickets - (static_cast<std::int64_t>(count) + 1);
-    Add(1 + std::clamp<std::int64_t>(extra, 0, std::max<std::int64_t>(room, 0)));
+    // again. The next interval's due time by this timer's own reckoning stands in. At the threshold
+    // no next interval starts, and none may be left stored: a Ticket spent later starts its own,
+    // and a kill before that one is stored must not have the next start pay from this one.
+    if (count + paid < Config().thresholdToRegenerateTickets) {
+        auto ranOutAt = timerDue + Engine::TimeSpan::FromSeconds(timerAdvanced - timerLength);
+        auto nextDue = ranOutAt + Engine::TimeSpan::FromSeconds(interval - carriedSeconds);
+        Store().SetString(SaveKeys::TicketsUpdateTime, nextDue.ToInvariantString());
+    } else {
+        Store().DeleteKey(SaveKeys::TicketsUpdateTime);
+    }
+    Add(paid);
     carriedSeconds = 0;
 }
 
@@ -126,6 +133,8 @@ Engine::Task<> Tickets::LoadOfflineTimer() {
         // Past due: it runs out at the first update and brings one more Ticket.
         running.Add(CreateRegenerationTimer(*due));
     } else {
+        // The catch-up fills up to the threshold and no interval runs on from the stored one.
+        Store().DeleteKey(SaveKeys::TicketsUpdateTime);
         SetCount(threshold);
     }
 }

@@ -167,3 +167,32 @@ TEST_F(TicketsRun, ATicketPaidJustBeforeTheGameEndsIsNotPaidAgainAtTheNextStart)
         EXPECT_EQ(Count(phone), 4) << "the next interval runs on";
     }
 }
+
+TEST_F(TicketsRun, ATicketSpentAtTheThresholdJustBeforeTheGameEndsDoesNotComeBackAtTheNextStart) {
+    // The threshold is reached while the game runs, or by the catch-up of a start after a long close.
+    for (bool byCatchUp : {false, true}) {
+        SCOPED_TRACE(byCatchUp ? "by the catch-up" : "while running");
+        auto phone = FreshPhone("phone");
+        EXPECT_EQ(phone.Launch()["tickets"], 2);
+        if (byCatchUp) {
+            phone.Do("quit");
+            phone.Do("wait 1000");
+            EXPECT_EQ(phone.Launch()["tickets"], 5);
+        } else {
+            phone.Do("wait 200");
+            EXPECT_EQ(Count(phone), 5);
+        }
+        phone.Do("wait 600");
+        // The interval that the spending starts still waits for the time service when the game ends.
+        phone.Do("latency 3");
+        TheTickets().Add(-1);
+        phone.driver.RunFrames(2);
+        phone.Do("kill");
+        phone.Do("latency 0");
+        EXPECT_EQ(phone.Launch()["tickets"], 4);
+        phone.Do("wait 50");
+        EXPECT_EQ(Count(phone), 4);
+        phone.Do("wait 15");
+        EXPECT_EQ(Count(phone), 5) << "a fresh interval runs from the start";
+    }
+}
