@@ -39,7 +39,18 @@ void DailyRewardUI::Show(int streakDay) {
     scriptableCanvas->ChangeVisibility(true);
 }
 
+void DailyRewardUI::Show(int streakDay, Engine::DateTime countedAt) {
+    Show(streakDay);
+    counted = countedAt;
+}
+
 void DailyRewardUI::ClickReceive() {
+    // The day counts once its Stars are taken: a popup closed with the game comes back at the next
+    // start. The entry goes first, so that a kill in between can never pay the day twice.
+    if (auto countedAt = std::exchange(counted, std::nullopt)) {
+        DateTimeUtils::SaveTime(DailyRewardShower::LastEnterDayKey, *countedAt);
+        Engine::Application::Current().GetPreferences().SetInt(DailyRewardShower::DaysInRowKey, day);
+    }
     auto& stars = Wallet::Instance()->Stars();
     stars.SetCount(static_cast<std::int64_t>(stars.Count()) + GetCount(day));
     scriptableCanvas->ChangeVisibility(false);
@@ -67,9 +78,7 @@ Engine::Task<> DailyRewardShower::CountStreak() {
     if (last == now.Date()) co_return;
     if (last == yesterday || last == dayBefore) ++Day;
     if (last < dayBefore) Day = 1;
-    DateTimeUtils::SaveTime(LastEnterDayKey, now);
-    store.SetInt(DaysInRowKey, Day);
-    if (view) view->Show(Day);
+    if (view) view->Show(Day, now);
 }
 
 } // namespace Verelta

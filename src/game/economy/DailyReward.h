@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "game/core/ui/UiBases.h"
 
+#include "engine/base/DateTime.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -32,6 +35,8 @@ public:
 
     /// Fills and shows the popup for a streak day; raises when the table has no reward for it.
     void Show(int day);
+    /// The same, for the entry counted at `countedAt`, which the tap on Receive stores with the day.
+    void Show(int day, Engine::DateTime countedAt);
     void ClickReceive();
     int Day() const { return day; }
 
@@ -41,6 +46,7 @@ private:
 
     Engine::Ref<ScriptableCanvas> scriptableCanvas;
     int day = 0;
+    std::optional<Engine::DateTime> counted;
 };
 
 /// Counts the login streak once a run, when the lobby is first in, and opens the popup on the

@@ -124,7 +124,9 @@ TEST_F(Rewards, TheStreakCountsOnceADaySurvivesOneMissedDayAndRestartsAfterTwo) 
     game.Run("tap DailyRewardUI/receiveButton");
     EXPECT_EQ(Stars(), stars + 5);
 
+    // Each start's Stars are taken before the next: a day counts once they are.
     auto nextStart = [&](double hours) {
+        if (PopupShown()) game.Run("tap DailyRewardUI/receiveButton");
         game.Run("quit");
         game.Run("wait " + std::to_string(hours * 3600));
         Start();
@@ -135,6 +137,27 @@ TEST_F(Rewards, TheStreakCountsOnceADaySurvivesOneMissedDayAndRestartsAfterTwo) 
     game.Run("expect DailyRewardUI/panel/boxes/yesterdayBox");
     EXPECT_EQ(nextStart(48), 3); // one day missed
     EXPECT_EQ(nextStart(72), 1); // two days missed
+}
+
+TEST_F(Rewards, ADayWhoseStarsWereNotTakenBeforeTheGameEndedIsOfferedAgain) {
+    int day = 1;
+    for (const char* end : {"quit", "kill"}) {
+        SCOPED_TRACE(end);
+        Start();
+        ASSERT_TRUE(PopupShown());
+        int stars = Stars();
+        game.Run(end);
+        Start();
+        ASSERT_TRUE(PopupShown()) << "the day is not counted until its Stars are taken";
+        EXPECT_EQ(Engine::World::Current().FindFirst<DailyRewardUI>(true)->Day(), day++);
+        game.Run("tap DailyRewardUI/receiveButton");
+        EXPECT_GT(Stars(), stars);
+        game.Run("quit");
+        Start();
+        EXPECT_FALSE(PopupShown()) << "and once taken, it is not offered again that day";
+        game.Run("quit");
+        game.Run("wait 86400");
+    }
 }
 
 TEST_F(Rewards, AnUnreadableVisitStampStartsTheStreakAgainAndIsWrittenAnew) {
@@ -149,6 +172,7 @@ TEST_F(Rewards, AnUnreadableVisitStampStartsTheStreakAgainAndIsWrittenAnew) {
     Start();
     ASSERT_TRUE(PopupShown());
     EXPECT_EQ(Engine::World::Current().FindFirst<DailyRewardUI>(true)->Day(), 1);
+    game.Run("tap DailyRewardUI/receiveButton");
     game.Run("quit");
     Engine::Preferences preferences(game.DataFolder());
     EXPECT_NE(preferences.GetString("LastEnterDay"), "yesterday");
