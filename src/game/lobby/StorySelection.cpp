@@ -15,12 +15,16 @@
 
 namespace Verelta {
 
-void Dot::Create() {
+void Dot::Create() { FindParts(); }
+
+void Dot::FindParts() {
     toggle = Get<Engine::Toggle>();
     image = Get<Engine::Image>();
 }
 
 Engine::Task<> Dot::Initialize(Engine::ToggleGroup* toggleGroup) {
+    // A row rebuilt under a hidden screen has dots that are not created yet.
+    FindParts();
     toggle->SetGroup(toggleGroup);
     toggle->onValueChanged.Connect(*this, [this](bool isOn) { ChangeValue(isOn); });
     co_await Engine::Delay(0.5);
@@ -39,7 +43,8 @@ void PanginationBase::Build(int count) {
         auto& made = world.Instantiate(dot, *dotsRoot);
         auto* each = made.GetInChildren<Dot>(true);
         Engine::Require(each != nullptr, "{}: the dot template has no Dot", Path());
-        Spawn(each->Initialize(toggleGroup.Get()));
+        // The dot's own task: it ends with the dot when the row is made again before it settles.
+        each->Spawn(each->Initialize(toggleGroup.Get()));
         dots.emplace_back(each);
     }
 }

@@ -31,6 +31,7 @@ public:
 
 private:
     void Create() override;
+    void FindParts();
 
     Engine::Ref<Engine::Toggle> toggle;
     Engine::Ref<Engine::Image> image;

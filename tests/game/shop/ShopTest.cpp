@@ -4,6 +4,7 @@
 #include "game/GameDrive.h"
 
 #include "game/economy/Wallet.h"
+#include "game/lobby/StorySelection.h"
 #include "game/shop/Banners.h"
 #include "game/shop/ProductCatalog.h"
 #include "game/shop/ShopController.h"
@@ -159,6 +160,48 @@ TEST_F(Shop, ABannerWhoseFlagCannotBeReadIsLeftOutAndTheCarouselFollowsTheNewCou
     banners.Relocalize();
     game.Run("wait 2");
     EXPECT_EQ(banners.Views().size(), 2u);
+}
+
+/// The banners' row of dots after a rebuild: one live dot a banner, each the carousel's own, and no
+/// error logged on the way.
+void ExpectDotsFollowTheBanners(Testing::GameDrive& game, std::size_t count) {
+    auto& banners = *Engine::World::Current().FindFirst<Banners>(true);
+    EXPECT_EQ(banners.Views().size(), count);
+    auto& dots = banners.pangination->Dots();
+    ASSERT_EQ(dots.size(), count);
+    ASSERT_EQ(banners.scrollSnap->pagination.size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+        ASSERT_TRUE(dots[i]);
+        EXPECT_NE(dots[i]->GetToggle(), nullptr);
+        EXPECT_EQ(banners.scrollSnap->pagination[i].Get(), dots[i]->GetToggle());
+    }
+    EXPECT_EQ(game.State()["errors"], nlohmann::json::array());
+}
+
+TEST_F(Shop, BannersRebuiltWhileTheShopIsHiddenGetWorkingDots) {
+    OpenShop();
+    game.Run("wait 1");
+    // Away in the settings, a language switch that cannot read the offer's flag rebuilds the row
+    // of dots under a hidden shop.
+    game.Run("tap Navigation/settings");
+    game.Run("fault cloud-read on");
+    game.Run("tap SettingsUI/panel/languageNavigationPanel/russian");
+    game.Run("wait 2");
+    game.State(); // the flag's failed read is logged, as it should be
+    game.Run("tap Navigation/shop");
+    game.Run("wait 1");
+    ExpectDotsFollowTheBanners(game, 1);
+}
+
+TEST_F(Shop, BannersRebuiltBeforeTheirDotsSettledLeaveNoDotBehind) {
+    // The first dots are still waiting to show their state when the reload takes them away.
+    game.Run("tap Navigation/shop");
+    game.Run("fault cloud-read on");
+    Engine::World::Current().FindFirst<Banners>()->Relocalize();
+    game.Run("wait 0.2");
+    game.State();
+    game.Run("wait 1");
+    ExpectDotsFollowTheBanners(game, 1);
 }
 
 TEST_F(Shop, AConfirmedPurchaseSurvivesAKillInTheNextFrame) {
