@@ -59,12 +59,28 @@ public:
     /// From the lobby: the first story's card, Play, its chapter up to `text`, and home again, which
     /// keeps the story's slot.
     void PlayAndLeaveAt(const std::string& text) {
+        Play(text);
+        GoHome();
+    }
+    /// From the lobby: the first story's card, then its page's Play, up to the line `firstText`.
+    void Play(const std::string& firstText) {
         Run("tap StoryPreviewUI/card/playButton");
         Run("tap StoryMenu/play");
-        Await(text);
+        Await(firstText);
+    }
+    /// From a chapter: the story menu's home, which keeps the story's slot.
+    void GoHome() {
         Run("tap StoryOverlay/eyeButton");
         Run("tap StoryOverlay/panel/homeButton");
         Frames(10);
+    }
+    /// Taps the story's text until `text` shows, at most 20 times.
+    void ReadTo(const std::string& text) {
+        for (int i = 0; i < 20 && !Shows(text); ++i) {
+            Run("advance");
+            Frames(30);
+        }
+        ASSERT_TRUE(Shows(text)) << text;
     }
     /// Whether a visible label holds the text.
     bool Shows(const std::string& text) { return Try("expect \"" + text + "\"").value("ok", false); }

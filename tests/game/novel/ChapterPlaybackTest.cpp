@@ -54,25 +54,9 @@ struct Chapter : ::testing::Test {
         // The counts below start from the wallet's first Stars, without the day's reward.
         Wallet::Instance()->Stars().SetCount(20);
     }
-    /// From the lobby: the card, then the page's Play.
-    void Play(const std::string& firstText) {
-        game.Run("tap StoryPreviewUI/card/playButton");
-        game.Run("tap StoryMenu/play");
-        game.Await(firstText);
-    }
-    void GoHome() {
-        game.Run("tap StoryOverlay/eyeButton");
-        game.Run("tap StoryOverlay/panel/homeButton");
-        game.Frames(10);
-    }
-    /// Taps until the text shows.
-    void ReadTo(const std::string& text) {
-        for (int i = 0; i < 20 && !game.Shows(text); ++i) {
-            game.Run("advance");
-            game.Frames(30);
-        }
-        ASSERT_TRUE(game.Shows(text)) << text;
-    }
+    void Play(const std::string& firstText) { game.Play(firstText); }
+    void GoHome() { game.GoHome(); }
+    void ReadTo(const std::string& text) { game.ReadTo(text); }
     void Pick(const std::string& choice) {
         game.Run("tap \"" + choice + "\"");
         game.Frames(30);
