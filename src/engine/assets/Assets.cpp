@@ -45,9 +45,11 @@ Assets::Assets(std::filesystem::path root, Renderer* renderer, std::shared_ptr<P
     : root(std::move(root)), renderer(renderer), ahead(std::move(ahead)) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0)
         throw Error(fmt::format("Could not start SDL_ttf: {}", TTF_GetError()));
-    // Pictures asked for together (a scene's, a figure's layers) decode side by side; a few
-    // workers are enough to keep the cores busy without holding many surfaces at once.
-    int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
+    // Pictures asked for together (a chapter's backgrounds) decode side by side. Each decode holds
+    // its picture twice over while it widens it (a background, 14 MB), so two workers: a third
+    // and a fourth took the peak memory through a chapter from 1.7 to 1.95 times a bare window's
+    // for a few percent of speed.
+    int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 2);
     for (int i = 0; i < count; ++i)
         workers.emplace_back([this] { WorkerLoop(); });
 }
