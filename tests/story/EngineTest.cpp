@@ -229,6 +229,9 @@ TEST(Characters, LayeredCompositionsShowOneLayerOfAGroupAndKeepTheRest) {
     StoryRun run(StoryTesting::NewPreferences());
     auto* actor = run.Await(StoryRun::Service<CharacterManager>().AddActorAsync("Maren"));
     auto& maren = dynamic_cast<LayeredCharacter&>(*actor);
+    // Sized to her pictures as a plain character is, not left at the size she was made with.
+    ASSERT_NE(maren.GameObject(), nullptr);
+    EXPECT_EQ(maren.GameObject()->Transform().SizeDelta(), glm::vec2(40, 120));
     auto shown = [&] {
         std::string layers;
         for (auto path : {"person/race_0/body", "person/race_0/emotions/smile", "person/race_0/emotions/sad",

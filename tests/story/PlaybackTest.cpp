@@ -7,6 +7,8 @@
 #include "story/services/Services.h"
 #include "story/state/StateManager.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 using namespace Story;
@@ -64,6 +66,12 @@ TEST(Playback, StartingCompletesBeforeTheFirstCommandRuns) {
 // loading screen: only the first holds up the start, and one reached later still shows.
 TEST(Playback, AScriptStartsOnceItsFirstBackgroundIsDecodedAndShowsTheRestWhenItReachesThem) {
     MainRun run("@background Street time:0\nTom: Here.\n@background Room time:0\nThere.");
+    // Pictures decode side by side: the later one is made far larger than the first, so that it
+    // is still decoding when the start completes unless the start waits for it.
+    SDL_Surface* room = SDL_CreateRGBSurfaceWithFormat(0, 2400, 2400, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(room, nullptr, SDL_MapRGBA(room->format, 0x20, 0x40, 0xA0, 0xFF));
+    IMG_SavePNG(room, (run.stage.ContentRoot() / "Backgrounds/Room.png").c_str());
+    SDL_FreeSurface(room);
     bool roomDecoded = true;
     run.Await(StartNoting(run.Player(), "Backgrounds/Room", roomDecoded));
     EXPECT_FALSE(roomDecoded) << "the start waited for a later background";

@@ -49,11 +49,13 @@ Engine::Object* CharacterActor::CreateHostObject(Engine::Object& parent) {
 }
 
 void CharacterActor::FitTo(const Engine::Sprite& sprite) {
-    if (!GameObject()) return;
+    // The body's parent is the character's own object, there already while it is being made.
+    Engine::Object* figure = body ? body->Parent() : nullptr;
+    if (!figure) return;
     auto size = sprite.Size();
     float limit = Engine::World::Current().CanvasSize().y * CharacterHeight;
     if (size.y > limit) size *= limit / size.y;
-    GameObject()->Transform().SetSizeDelta(size);
+    figure->Transform().SetSizeDelta(size);
 }
 
 void CharacterActor::ApplyAppearance(const std::string& appearance) {
