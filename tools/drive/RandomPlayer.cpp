@@ -212,6 +212,7 @@ json RandomPlayer::Command(const std::string& line) {
         Fail(fmt::format("the game could not start again: {}", answer.value("error", "")));
     if (line == "launch" && answer.value("ok", false)) {
         ++result.launches;
+        launchedAt = last.is_object() ? ClockSeconds(last) : 0;
         paused = blurred = false;
         runExempt = accountLinked = false;
         walletSeen = false;
@@ -335,13 +336,22 @@ void RandomPlayer::CheckLedger(const json& state) {
         if (stars && !copy)
             Note(fmt::format("the counts at this start are not compared: a failing disk left {} copy unknown",
                              fromCloud ? "the cloud's" : "the device's"));
+        // The cloud keeps counts only: the running interval is the one the device stored, whichever
+        // copy the counts come from. A device at the threshold may hold none, and a count below it
+        // then starts one with this run; or it still holds the due time of one that ran when a
+        // purchase took it there.
+        std::optional<double> anchor;
+        if (deviceCopy) anchor = deviceCopy->anchor;
+        double runAnchor = anchor.value_or(now - interval);
+        if (deviceCopy && deviceCopy->tickets >= threshold) runAnchor = std::min(runAnchor, launchedAt);
         if (stars && copy) {
             ++result.ledgerChecks;
             // Tickets come back while the game is closed: every whole interval since the running
-            // one started, up to the threshold.
+            // one started, up to the threshold; all of them when the device's interval is unknown.
             std::int64_t room = std::max<std::int64_t>(0, threshold - copy->tickets);
             auto intervals =
-                static_cast<std::int64_t>(std::floor(2 * std::max(0.0, now - copy->anchor) / interval));
+                anchor ? static_cast<std::int64_t>(std::floor(2 * std::max(0.0, now - *anchor) / interval))
+                       : room;
             std::int64_t regenerated = std::min(room, intervals);
             bool purchase = purchasePending.has_value();
             // An advert's reward that waited for its Take is paid as the app is left, in the quit's
@@ -361,7 +371,7 @@ void RandomPlayer::CheckLedger(const json& state) {
             // What a previous run was paid as it closed shows only in the counts it left.
             if (purchase && (loadedStars > copy->stars || loadedTickets > copy->tickets + regenerated))
                 purchasePending.reset();
-            ticketAnchor = copy->anchor;
+            ticketAnchor = runAnchor;
         }
         if (!copy || loadedTickets != copy->tickets) ticketAnchor = now - interval;
         stars = loadedStars;

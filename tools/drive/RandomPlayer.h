@@ -174,6 +174,8 @@ private:
     int interval = 900;
     /// The device time at which the running Ticket interval started at the latest.
     double ticketAnchor = 0;
+    /// The device time just before the run's launch.
+    double launchedAt = 0;
 
     /// A paid choice once charged, by its story and caption: never charged again.
     std::set<std::string> paidChoices;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace Verelta {
 
@@ -67,6 +68,10 @@ void Tickets::Save() const {
 Engine::Task<> Tickets::StartRegeneration() {
     if (isRegenerating) co_return;
     double carried = std::exchange(carriedSeconds, 0);
+    // Until this interval has the network time and stores its own due time, a kill or quit must not
+    // leave the next start a due time to pay from that belongs to no running interval, as one kept
+    // beside a count at the threshold does. Only the stand-in of the interval just paid may stay.
+    if (!standInStored) ForgetStoredDue();
     auto now = co_await DateTimeUtils::GetNetworkTimeOrDeviceClock();
     auto due = now + Engine::TimeSpan::FromSeconds(Config().timeToAddTicketSec - carried);
     running.Add(CreateRegenerationTimer(due));
@@ -80,7 +85,18 @@ Engine::Task<> Tickets::CreateRegenerationTimer(Engine::DateTime due) {
     timerLength = static_cast<float>((due - now).TotalSeconds());
     timerAdvanced = 0;
     regenerationTimer = std::make_unique<Timer>(timerLength, [this] { Regenerate(); });
+    standInStored = false;
     Store().SetString(SaveKeys::TicketsUpdateTime, due.ToInvariantString());
+}
+
+void Tickets::ForgetStoredDue() {
+    try {
+        if (Store().HasKey(SaveKeys::TicketsUpdateTime)) Store().DeleteKey(SaveKeys::TicketsUpdateTime);
+    } catch (const std::exception& error) {
+        // The interval still runs; only a kill before it stores its due time may pay from the old one.
+        Engine::Log::Error("The due time of an earlier Ticket interval could not be removed: {}",
+                           error.what());
+    }
 }
 
 void Tickets::Regenerate() {
@@ -108,6 +124,7 @@ void Tickets::Regenerate() {
         auto ranOutAt = timerDue + Engine::TimeSpan::FromSeconds(timerAdvanced - timerLength);
         auto nextDue = ranOutAt + Engine::TimeSpan::FromSeconds(interval - carriedSeconds);
         Store().SetString(SaveKeys::TicketsUpdateTime, nextDue.ToInvariantString());
+        standInStored = true;
     } else {
         Store().DeleteKey(SaveKeys::TicketsUpdateTime);
     }

@@ -43,6 +43,8 @@ private:
     Engine::Task<> CreateRegenerationTimer(Engine::DateTime due);
     void Regenerate();
     Engine::Task<> LoadOfflineTimer();
+    /// Drops a stored due time, which no running interval owns, when a new interval starts.
+    void ForgetStoredDue();
 
     std::unique_ptr<Timer> regenerationTimer;
     bool isRegenerating = false;
@@ -50,6 +52,8 @@ private:
     double timerLength = 0;    ///< seconds the running timer was made with; 0 or less for one past due
     double timerAdvanced = 0;  ///< seconds it has been advanced by since
     double carriedSeconds = 0; ///< time past a run-out that counts toward the next interval
+    /// The stored due time is the stand-in that a run-out left for the next interval.
+    bool standInStored = false;
     Engine::TaskGroup running;
 };
 

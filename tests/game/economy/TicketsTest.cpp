@@ -7,6 +7,7 @@
 #include "engine/web/Web.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
 
 using namespace Verelta;
 using namespace Verelta::Testing;
@@ -169,14 +170,21 @@ TEST_F(TicketsRun, ATicketPaidJustBeforeTheGameEndsIsNotPaidAgainAtTheNextStart)
 }
 
 TEST_F(TicketsRun, ATicketSpentAtTheThresholdJustBeforeTheGameEndsDoesNotComeBackAtTheNextStart) {
-    // The threshold is reached while the game runs, or by the catch-up of a start after a long close.
-    for (bool byCatchUp : {false, true}) {
-        SCOPED_TRACE(byCatchUp ? "by the catch-up" : "while running");
+    // The threshold is reached while the game runs, by the catch-up of a start after a long close, or
+    // by Tickets bought during an interval that the game left before it ran out: a start at the
+    // threshold then finds that interval's due time still stored.
+    for (std::string_view way : {"while running", "by the catch-up", "by a purchase"}) {
+        SCOPED_TRACE(way);
         auto phone = FreshPhone("phone");
         EXPECT_EQ(phone.Launch()["tickets"], 2);
-        if (byCatchUp) {
+        if (way == "by the catch-up") {
             phone.Do("quit");
             phone.Do("wait 1000");
+            EXPECT_EQ(phone.Launch()["tickets"], 5);
+        } else if (way == "by a purchase") {
+            phone.Do("wait 10");
+            TheTickets().Add(3);
+            phone.Do("kill");
             EXPECT_EQ(phone.Launch()["tickets"], 5);
         } else {
             phone.Do("wait 200");
