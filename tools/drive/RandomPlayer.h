@@ -195,10 +195,19 @@ private:
         bool lookChosen = false;
         /// The moment a step before, which the slot still holds when the step's line had not come.
         std::optional<Moment> before;
+        /// The last moment seen of the line before this one, which the slot still holds when this
+        /// line came while the story's wardrobe was handing the story back; and the last moment seen.
+        std::optional<Moment> lineBefore, lastKnown;
     };
+    /// Keeps a slot the game wrote now: in the run's memory only while the disk fails.
+    void KeepSlot(int id, Slot slot);
+    /// Forgets a story's slot, which the game dropped or replaced with a new chapter.
+    void DropSlot(int id);
     /// Story number to its slot as last written, while that is known; a slot lets a chapter be
-    /// resumed for free.
-    std::map<int, Slot> slots;
+    /// resumed for free. A slot the failing disk did not take is the run's own, and `stored` holds
+    /// the one on disk, which the next run finds.
+    std::map<int, Slot> slots, stored;
+    std::set<int> unwritten;
     /// Stories whose slot this run has looked at.
     std::set<int> seenThisRun;
     /// The line shown while the disk failed: the slot holds an older place until another line shows.
