@@ -116,6 +116,11 @@ private:
     Authentification* auth = nullptr;
     std::optional<std::string> loadedUser;
     bool loading = false;
+    /// The count last handed to a write, by key, whoever it was for.
+    std::map<std::string, int> counted;
+    /// By key, what the counts changed by while the signed-in user's record was not read yet: those
+    /// changes were written nowhere, and go on top of the counts that are read next.
+    std::map<std::string, int> unloaded;
     std::map<NoteId, std::uint64_t> latest;
     std::uint64_t nextGeneration = 1;
     Engine::ScopedConnection anonymousLoggedOut;
