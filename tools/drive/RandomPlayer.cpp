@@ -251,10 +251,7 @@ json RandomPlayer::Command(const std::string& line) {
         purchaseLatency = std::max(purchaseLatency, latency);
     }
     // Linking an account may merge another record's counts into the wallet.
-    if (tappedPath.find("AccountSheet/") != std::string::npos) {
-        mergeUntil = step + 60;
-        accountLinked = true;
-    }
+    if (tappedPath.find("AccountSheet/") != std::string::npos) accountLinked = true;
     if (words.size() == 3 && words[0] == "fault" && answer.value("ok", false)) {
         if (words[2] == "on") {
             faultsOn.insert(words[1]);
@@ -397,7 +394,12 @@ void RandomPlayer::CheckLedger(const json& state) {
 
 void RandomPlayer::CheckCharges(const json& state) {
     auto changes = ChangesOf(state);
-    if (step <= mergeUntil) return;
+    // A merge's counts replace the wallet's as they come, whenever that is: no charge of the player's.
+    if (state["replaced"].is_number() && last["replaced"].is_number() &&
+        state["replaced"] != last["replaced"] && lastCommand != "launch") {
+        Note("the counts are not judged for charges: a merge's counts replaced the wallet's");
+        return;
+    }
     if (changes.ticketsSpent > 1 || changes.largestTicketSpend < -1)
         Fail(fmt::format("one step took {} Tickets in {} charges", -changes.largestTicketSpend,
                          changes.ticketsSpent));

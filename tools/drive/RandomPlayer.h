@@ -147,8 +147,6 @@ private:
     double jumped = 0;
     /// The store's latency as last set.
     double latency = 0;
-    /// Until this step an account merge may change the counts, so no change is judged a charge.
-    int mergeUntil = -1;
     /// Whether the run went on with a failing disk at some time, so that what it wrote may be lost.
     bool runExempt = false;
     /// Whether an account's sheet was touched in this run, which may merge another record into the cloud's.

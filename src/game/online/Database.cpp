@@ -155,6 +155,7 @@ Engine::Task<> Database::Reload() {
     if (data.hasTickets) data.tickets += unloaded[TicketsKey];
     unloaded.clear();
     Engine::Log::Info("LoadDataFromProfile {} {}", data.tickets, data.stars);
+    ++countsReplaced;
     if (auto* wallet = Wallet::Instance()) wallet->SetNewData(data);
 }
 
