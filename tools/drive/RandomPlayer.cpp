@@ -482,7 +482,7 @@ void RandomPlayer::FollowAdvert(const json& state) {
     if (ChangesOf(state).starsEarned) advertWatched = false;
 }
 
-void RandomPlayer::KeepSlot(int id, Slot slot) {
+void RandomPlayer::KeepSlot(int id, Slot slot, bool written) {
     if (auto previous = slots.find(id); previous != slots.end()) {
         auto& then = previous->second;
         auto seen = then.known ? std::optional(then.moment) : then.lastKnown;
@@ -492,11 +492,14 @@ void RandomPlayer::KeepSlot(int id, Slot slot) {
         slot.lastKnown = slot.moment;
     }
     slots[id] = slot;
-    if (faultsOn.contains("disk-write")) {
+    // A rest that came before the disk failed was written then; the line the failure left on screen
+    // is written only at the next rest, or by a write of the game's own (leaving, losing the focus).
+    if (faultsOn.contains("disk-write") || (!written && staleLine)) {
         unwritten.insert(id);
     } else {
         stored[id] = slot;
         unwritten.erase(id);
+        staleLine.reset();
     }
 }
 
@@ -514,8 +517,10 @@ void RandomPlayer::CheckSlots(const json& state) {
         // that went, in frames no state shows.
         int id = StoryId(last);
         auto before = slots.contains(id) ? slots[id].before : std::nullopt;
-        KeepSlot(id, {MomentOf(last), step, true, Reading(last) && !lastCommand.starts_with("double-tap"),
-                      false, before});
+        KeepSlot(id,
+                 {MomentOf(last), step, true, Reading(last) && !lastCommand.starts_with("double-tap"), false,
+                  before},
+                 true);
     }
     if (!running && last.value("running", false)) {
         // What the failing disk did not take lived in the run's memory: the next run finds the disk's.
@@ -542,7 +547,7 @@ void RandomPlayer::CheckSlots(const json& state) {
                 // A chapter left before its first line, or between two, resumes at a line that did
                 // not show yet: nothing to compare.
                 auto& seen = left ? last : state;
-                KeepSlot(id, {MomentOf(seen), step, true, Reading(seen)});
+                KeepSlot(id, {MomentOf(seen), step, true, Reading(seen)}, true);
             }
         }
     }
@@ -562,16 +567,16 @@ void RandomPlayer::CheckSlots(const json& state) {
     // A live chapter writes its slot at every line that holds it: the slot is where the reader stands,
     // or, after a pick whose line has not come yet, where she stood a step before. Not while a resume
     // is still to be judged against the slot it came from; the look is unknown while the wardrobe is
-    // open. While the disk fails the run keeps the slot it could not write; once the disk works again,
-    // the one on disk is older until a new line shows.
+    // open. While the disk fails the run keeps the slot it could not write, at every rest as ever; once
+    // the disk works again, the one on disk is older until a new line shows.
     if (disk) staleLine = state["line"];
     if (staleLine && state["line"] != *staleLine && !disk) staleLine.reset();
     if (Live(state) && Live(last) && Playing(state) && slot && !state["story"].value("complete", true) &&
         !resuming) {
         auto moment = MomentOf(state);
-        bool known = state["state"] == "StoryPlaying" && moment.line.is_string() && (disk || !staleLine);
+        bool known = state["state"] == "StoryPlaying" && moment.line.is_string();
         auto before = slots.contains(id) && slots[id].known ? std::optional(slots[id].moment) : std::nullopt;
-        KeepSlot(id, {moment, step, true, known, false, before});
+        KeepSlot(id, {moment, step, true, known, false, before}, false);
     }
     seenThisRun.insert(id);
     for (auto* each : {&slots, &stored})

@@ -197,8 +197,10 @@ private:
         /// line came while the story's wardrobe was handing the story back; and the last moment seen.
         std::optional<Moment> lineBefore, lastKnown;
     };
-    /// Keeps a slot the game wrote now: in the run's memory only while the disk fails.
-    void KeepSlot(int id, Slot slot);
+    /// Keeps the slot the game holds now: `written` by a write of its own (leaving, losing the focus),
+    /// or else as a rest wrote it. In the run's memory only while the disk fails, and after that until
+    /// the next write.
+    void KeepSlot(int id, Slot slot, bool written);
     /// Forgets a story's slot, which the game dropped or replaced with a new chapter.
     void DropSlot(int id);
     /// Story number to its slot as last written, while that is known; a slot lets a chapter be
