@@ -122,7 +122,7 @@ private:
     std::map<std::string, int> counted;
     /// By key, what the counts changed by while the signed-in user's record was not read yet: those
     /// changes were written nowhere, and go on top of the counts that are read next.
-    std::map<std::string, int> unloaded;
+    std::map<std::string, std::int64_t> unloaded;
     int countsReplaced = 0;
     std::map<NoteId, std::uint64_t> latest;
     std::uint64_t nextGeneration = 1;
