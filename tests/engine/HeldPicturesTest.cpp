@@ -27,7 +27,7 @@ void WritePicture(const std::filesystem::path& path, int side) {
 
 TEST(HeldPictures, TheCacheKeepsUnheldPicturesWithinItsBudgetAndDropsTheLeastRecentFirst) {
     Stage stage;
-    constexpr int side = 1400; // 7.8 MB a texture: three fit the budget, not four
+    constexpr int side = 1800; // 13 MB a texture: three fit the budget, not four
     static_assert(3 * std::size_t{side} * side * 4 <= Assets::UnheldBudget);
     static_assert(4 * std::size_t{side} * side * 4 > Assets::UnheldBudget);
     for (int i = 0; i < 6; ++i)

@@ -462,7 +462,14 @@ TEST(State, ASaveHoldsItsTimeTheSerialiseTasksAndNoMoreSnapshotsThanTheStackKeep
     EXPECT_EQ(map.saveDateTime.Kind(), Engine::DateTimeKind::Local);
     auto reread = GameStateMap::FromJson(map.ToJson());
     EXPECT_EQ(reread.saveDateTime.ToUniversalTime(), map.saveDateTime.ToUniversalTime());
-    EXPECT_EQ(map.rollback.size(), 4u);
+    EXPECT_EQ(nlohmann::json::parse(map.rollback).size(), 4u);
+    // A slot's text is the map's JSON; a snapshot marked after the stack first wrote it is
+    // written anew.
+    EXPECT_EQ(map.ToText(), map.ToJson().dump());
+    state.RollbackStack().Peek()->AllowPlayerRollback();
+    auto marked = nlohmann::json::parse(state.CaptureGameState().rollback);
+    EXPECT_TRUE(marked.back()["playerRollbackAllowed"].get<bool>());
+    EXPECT_FALSE(marked.front()["playerRollbackAllowed"].get<bool>());
     state.RemoveOnGameSerializeTask(id);
     EXPECT_FALSE(state.CaptureGameState().HasState<std::string>("Task"));
 }

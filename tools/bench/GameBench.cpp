@@ -328,45 +328,46 @@ int PlayChapter(Driver& driver) {
 }
 
 /// Peak resident set at the ready lobby and after a shipped chapter, the driver's simulated seconds
-/// a wall second over that chapter, the chapter's wall seconds, and the slot writes it made: one as
-/// it started and one at each line that held the story.
+/// a wall second over that chapter, and the chapter's wall seconds.
 std::vector<double> ChapterFigures(const std::filesystem::path& data) {
     auto driver = MakeDriver(data, Content(), false);
     LaunchToLobby(driver);
     double lobbyPeak = Kilobytes("VmHWM");
     OpenFirstStory(driver);
-    auto* novel = Verelta::NovelController::Instance();
-    int writes = 1;
-    auto settled = novel->scriptPlayer->OnSettled.Connect([&] { writes += novel->IsChapterLive(); });
     double simulated = driver.Seconds();
     auto start = Clock::now();
     Do(driver, "tap StoryMenu/play");
     PlayChapter(driver);
     double wall = Since(start);
-    settled.Disconnect();
-    return {lobbyPeak, Kilobytes("VmHWM"), (driver.Seconds() - simulated) / wall, wall,
-            static_cast<double>(writes)};
+    return {lobbyPeak, Kilobytes("VmHWM"), (driver.Seconds() - simulated) / wall, wall};
 }
 
-/// One slot write as the reader moves on (the slot with the three lists, which have not changed),
-/// about ten lines into the first chapter: the median wall and CPU seconds of 200.
+/// What the slot writes of that chapter cost: the slot is written as the chapter starts and at each
+/// line that holds the story. Each of those lines writes it once more, from the same state, timed:
+/// the wall and CPU seconds of those writes in all, their count, and the chapter's wall seconds
+/// without them.
 std::vector<double> SlotWriteFigures(const std::filesystem::path& data) {
     auto driver = MakeDriver(data, Content(), false);
-    LaunchToTheFirstLine(driver);
-    for (int line = 0; line < 10; ++line) {
-        driver.Execute("advance"); // a view may hide the printer for a while
-        Do(driver, "wait 0.5");
-    }
+    LaunchToLobby(driver);
+    OpenFirstStory(driver);
     auto* novel = Verelta::NovelController::Instance();
-    std::vector<double> wall, cpu;
-    for (int i = 0; i < 200; ++i) {
+    double wallSpent = 0, cpuSpent = 0;
+    int writes = 0;
+    auto settled = novel->scriptPlayer->OnSettled.Connect([&] {
+        if (!novel->IsChapterLive()) return;
         double cpuStart = CpuSeconds();
-        auto start = Clock::now();
+        auto at = Clock::now();
         novel->SaveProgress();
-        wall.push_back(Since(start));
-        cpu.push_back(CpuSeconds() - cpuStart);
-    }
-    return {Median(wall), Median(cpu)};
+        wallSpent += Since(at);
+        cpuSpent += CpuSeconds() - cpuStart;
+        ++writes;
+    });
+    auto start = Clock::now();
+    Do(driver, "tap StoryMenu/play");
+    PlayChapter(driver);
+    double wall = Since(start) - wallSpent;
+    settled.Disconnect();
+    return {wallSpent, cpuSpent, static_cast<double>(writes), wall};
 }
 
 /// A still screen: the first line of the first chapter once it has shown whole, with the lobby
@@ -433,7 +434,7 @@ std::vector<double> HundredChapters(const std::filesystem::path& data) {
 /// The chapter's figures; the memory's only against the bare window's peak, when it is given.
 void PrintChapterFigures(const std::filesystem::path& data, double bareKilobytes) {
     auto chapter = FiguresInChild([&] { return ChapterFigures(data / "chapter"); });
-    if (chapter.size() != 5) return;
+    if (chapter.size() != 4) return;
     if (bareKilobytes > 0)
         std::printf(
             "peak memory: bare SDL window with one picture %.1f MB; game to the lobby %.1f MB (%.2f times), "
@@ -442,12 +443,11 @@ void PrintChapterFigures(const std::filesystem::path& data, double bareKilobytes
             chapter[1] / bareKilobytes);
     std::printf("driver: %.0f times real time over a chapter (limit at least 100)\n", chapter[2]);
     auto write = FiguresInChild([&] { return SlotWriteFigures(data / "writes"); });
-    if (write.size() == 2)
-        std::printf(
-            "slot writes over that chapter: %.0f, one %.2f ms on the wall (%.2f ms of CPU), %.0f ms in "
-            "all, %.1f%% of the chapter's %.2f s on the wall\n",
-            chapter[4], write[0] * 1000, write[1] * 1000, chapter[4] * write[0] * 1000,
-            100 * chapter[4] * write[0] / chapter[3], chapter[3]);
+    if (write.size() == 4 && write[2] > 0)
+        std::printf("slot writes over that chapter: %.0f and the one at its start, %.2f ms on the wall each "
+                    "(%.2f ms of CPU), %.0f ms in all, %.1f%% of the chapter's %.2f s on the wall\n",
+                    write[2], write[0] / write[2] * 1000, write[1] / write[2] * 1000, write[0] * 1000,
+                    100 * write[0] / write[3], write[3]);
 }
 
 } // namespace

@@ -471,8 +471,10 @@ bool RandomPlayer::EndedInOrder() const {
 void RandomPlayer::FollowAdvert(const json& state) {
     if (!running) {
         if (!last.value("running", false)) return;
-        // Only a quit leaves the app in an orderly way; a kill loses what was not taken.
-        advertRewardAtQuit = advertWatched && EndedInOrder() && Offers(last, "NotificationMenu/panel/accept");
+        // Only a quit leaves the app in an orderly way; a kill loses what was not taken. What was
+        // paid shows at the next start that reaches the counts, however many fail before it.
+        advertRewardAtQuit = advertRewardAtQuit || (advertWatched && EndedInOrder() &&
+                                                    Offers(last, "NotificationMenu/panel/accept"));
         advertWatched = false;
         return;
     }

@@ -22,14 +22,20 @@ typedef struct _TTF_Font TTF_Font;
 namespace Engine {
 
 /// A picture or a part of one, with the border that nine-slice drawing keeps unstretched
-/// (left, top, right, bottom, in pixels).
+/// (left, top, right, bottom, in pixels). `source` is in the picture's pixels. A picture stored
+/// without its transparent margins keeps its whole size there, and `stored` says where in it the
+/// texture lies; everything outside is transparent. An empty `stored` means the texture is the
+/// whole picture.
 struct Sprite {
     std::string key;
     std::shared_ptr<Texture> texture;
     Rect source;
     glm::vec4 border{0, 0, 0, 0};
+    Rect stored;
 
     glm::vec2 Size() const { return source.Size(); }
+    /// Where the texture lies in the picture's pixels.
+    Rect Stored() const;
 };
 
 /// A typeface at one pixel size.
@@ -90,10 +96,10 @@ private:
 };
 
 /// The content folder, read by asset key: a path below it, with ".png" assumed for pictures.
-/// Pictures are decoded off the main thread and turned into textures by Poll(). Pictures that
-/// nobody holds any more stay cached, so that one shown again needs no new decode, up to
-/// UnheldBudget bytes of them; past that the least recently asked for go first. Clearing the
-/// cache releases all of them, and the pictures decoded ahead that nobody asked for.
+/// Pictures are decoded off the main thread, several at once, and turned into textures by Poll(). Pictures
+/// that nobody holds any more stay cached, so that one shown again needs no new decode, up to UnheldBudget
+/// bytes of them; past that the least recently asked for go first. Clearing the cache releases all of them,
+/// and the pictures decoded ahead that nobody asked for.
 class Assets : public ThreadCurrent<Assets> {
 public:
     Assets(std::filesystem::path root, Renderer* renderer, std::shared_ptr<PicturesAhead> ahead = nullptr);
@@ -125,10 +131,12 @@ public:
     void ClearCache();
 
     /// The bytes of textures that nothing outside the cache holds and that it keeps all the same.
-    /// Layered characters are drawn from full-height pictures, six or more at a time, so a cache
-    /// that kept every picture of a chapter would hold hundreds of megabytes; this keeps about three
-    /// full-screen backgrounds, the game's peak memory within twice that of a bare window.
-    static constexpr std::size_t UnheldBudget = std::size_t{24} << 20;
+    /// A cache that kept every picture of a chapter would hold a hundred megabytes and more; this
+    /// keeps the four or five backgrounds a chapter moves between, which its script has decoded
+    /// ahead, with the figures' pictures, which are stored without their margins and small, so that
+    /// a scene shown again needs no new decode, and the game's peak memory stays within twice that
+    /// of a bare window.
+    static constexpr std::size_t UnheldBudget = std::size_t{48} << 20;
 
     Renderer* GetRenderer() const { return renderer; }
 
@@ -154,16 +162,22 @@ private:
     mutable std::uint64_t requests = 0;
     std::map<std::pair<std::string, int>, std::shared_ptr<Font>> fonts;
 
+    /// Finishes a picture asked for on a worker that is wanted at once: decodes it here when no
+    /// worker has taken it yet, or waits for the worker that has. Its waiters still resume at Poll.
+    std::shared_ptr<Sprite> FinishNow(Job& job);
+
     std::mutex mutex;
     std::condition_variable wake;
-    /// Signalled when the worker has nothing left to decode.
+    /// Signalled when the workers have nothing left to decode.
     std::condition_variable idle;
-    bool decoding = false;
+    /// Signalled whenever a worker has decoded a picture.
+    std::condition_variable decodedOne;
+    int decoding = 0;
     std::deque<std::shared_ptr<Job>> pending;
     std::deque<std::shared_ptr<Job>> decoded;
     std::map<std::string, std::shared_ptr<Job>> inFlight;
     bool stopping = false;
-    std::thread worker;
+    std::vector<std::thread> workers;
 };
 
 } // namespace Engine

@@ -98,15 +98,36 @@ void Image::Draw(DrawContext& context) {
 
 namespace {
 
+/// The texture coordinates of a part of the picture, which lies in its stored part.
 Rect UvOf(const Sprite* sprite, Rect pixels) {
     if (!sprite) return {0, 0, 1, 1};
     glm::vec2 size = sprite->texture->Size();
-    return {pixels.x / size.x, pixels.y / size.y, pixels.width / size.x, pixels.height / size.y};
+    Rect stored = sprite->Stored();
+    return {(pixels.x - stored.x) / size.x, (pixels.y - stored.y) / size.y, pixels.width / size.x,
+            pixels.height / size.y};
+}
+
+/// Shrinks a part of a picture stored without its margins, and the area it is drawn on with it, to
+/// what the texture holds: the rest is transparent. False when nothing of it is stored.
+bool ClipToStored(const Sprite& sprite, Rect& area, Rect& pixels) {
+    if (sprite.stored.width <= 0 || pixels.width <= 0 || pixels.height <= 0) return true;
+    const Rect& stored = sprite.stored;
+    float left = std::max(pixels.x, stored.x),
+          right = std::min(pixels.x + pixels.width, stored.x + stored.width);
+    float top = std::max(pixels.y, stored.y),
+          bottom = std::min(pixels.y + pixels.height, stored.y + stored.height);
+    if (right <= left || bottom <= top) return false;
+    glm::vec2 scale{area.width / pixels.width, area.height / pixels.height};
+    area = {area.x + (left - pixels.x) * scale.x, area.y + (top - pixels.y) * scale.y,
+            (right - left) * scale.x, (bottom - top) * scale.y};
+    pixels = {left, top, right - left, bottom - top};
+    return true;
 }
 
 void Quad(DrawContext& context, const Sprite* sprite, Rect area, Rect pixels, glm::vec4 tint,
           bool toWholePixels = false) {
     if (area.width <= 0 || area.height <= 0) return;
+    if (sprite && !ClipToStored(*sprite, area, pixels)) return;
     const glm::vec2 corners[4] = {context.Map(area.Min()), context.Map({area.x + area.width, area.y}),
                                   context.Map(area.Max()), context.Map({area.x, area.y + area.height})};
     context.renderer.DrawQuad(sprite ? sprite->texture.get() : nullptr, corners, UvOf(sprite, pixels), tint,

@@ -18,7 +18,7 @@ namespace Story {
 template <typename TMap>
 void PreferencesSlotManager<TMap>::Save(const std::string& slotId, const TMap& map) {
     try {
-        preferences->SetString(KeyOf(slotId), map.ToJson().dump());
+        preferences->SetString(KeyOf(slotId), map.ToText());
     } catch (...) {
         unwritten.insert_or_assign(slotId, map);
         throw;
@@ -51,27 +51,36 @@ template class PreferencesSlotManager<GlobalStateMap>;
 
 void StateRollbackStack::Push(GameStateMap snapshot) {
     if (capacity <= 0) return;
-    snapshots.push_back(std::move(snapshot));
+    snapshots.push_back({std::move(snapshot), {}});
     while (static_cast<int>(snapshots.size()) > capacity)
         snapshots.pop_front();
+}
+
+GameStateMap* StateRollbackStack::Peek() {
+    if (snapshots.empty()) return nullptr;
+    snapshots.back().text.clear();
+    return &snapshots.back().state;
 }
 
 std::optional<GameStateMap>
 StateRollbackStack::Pop(const std::function<bool(const GameStateMap&)>& predicate) {
     for (auto at = snapshots.size(); at-- > 0;) {
-        if (!predicate(snapshots[at])) continue;
-        GameStateMap found = std::move(snapshots[at]);
+        if (!predicate(snapshots[at].state)) continue;
+        GameStateMap found = std::move(snapshots[at].state);
         snapshots.erase(snapshots.begin() + static_cast<std::ptrdiff_t>(at), snapshots.end());
         return found;
     }
     return std::nullopt;
 }
 
-nlohmann::json StateRollbackStack::ToJson() const {
-    auto json = nlohmann::json::array();
-    for (auto& snapshot : snapshots)
-        json.push_back(snapshot.ToJson());
-    return json;
+std::string StateRollbackStack::ToText() const {
+    std::string text = "[";
+    for (auto& snapshot : snapshots) {
+        if (snapshot.text.empty()) snapshot.text = snapshot.state.ToText();
+        if (text.size() > 1) text += ',';
+        text += snapshot.text;
+    }
+    return text + "]";
 }
 
 void StateRollbackStack::FromJson(const nlohmann::json& json) {
@@ -148,7 +157,7 @@ GameStateMap StateManager::CaptureGameState(bool withRollback) {
     map.saveDateTime = Engine::DateTime::Now();
     SaveAllServicesToState(map);
     RunOnGameSerializeTasks(map);
-    if (withRollback) map.rollback = rollback.ToJson();
+    if (withRollback) map.rollback = rollback.ToText();
     return map;
 }
 
@@ -215,7 +224,7 @@ Engine::Task<> StateManager::LoadGameAsync(std::string slotId) {
     co_await ResetStateAsync();
     if (failure) std::rethrow_exception(failure);
     try {
-        rollback.FromJson(map.rollback);
+        rollback.FromJson(nlohmann::json::parse(map.rollback));
         co_await LoadAllServicesFromState(map);
     } catch (const Engine::CancelledError&) {
         throw;

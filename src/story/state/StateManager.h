@@ -69,17 +69,24 @@ public:
     explicit StateRollbackStack(int capacity) : capacity(capacity) {}
     int Count() const { return static_cast<int>(snapshots.size()); }
     void Push(GameStateMap snapshot);
-    /// The newest snapshot, or none.
-    GameStateMap* Peek() { return snapshots.empty() ? nullptr : &snapshots.back(); }
+    /// The newest snapshot, or none; it may be changed, so it is written to text anew.
+    GameStateMap* Peek();
     /// Takes off and returns the newest snapshot that `predicate` accepts, with everything above it.
     std::optional<GameStateMap> Pop(const std::function<bool(const GameStateMap&)>& predicate);
     void Clear() { snapshots.clear(); }
-    nlohmann::json ToJson() const;
+    /// The JSON text of the list of snapshots, oldest first; each is written once and kept.
+    std::string ToText() const;
+    /// Raises ScriptError when a snapshot is not a game state.
     void FromJson(const nlohmann::json& json);
 
 private:
+    struct Snapshot {
+        GameStateMap state;
+        /// Its JSON text, once written.
+        mutable std::string text;
+    };
     int capacity;
-    std::deque<GameStateMap> snapshots;
+    std::deque<Snapshot> snapshots;
 };
 
 /// Picks services by type, for a reset that spares them.

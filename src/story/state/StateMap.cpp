@@ -31,7 +31,21 @@ nlohmann::json GameStateMap::ToJson() const {
     return {{"saveDateTime", saveDateTime.ToIsoString()},
             {"playerRollbackAllowed", playerRollbackAllowed},
             {"records", RecordsToJson(records)},
-            {"rollback", rollback}};
+            {"rollback", nlohmann::json::parse(rollback)}};
+}
+
+std::string GameStateMap::ToText() const {
+    // The keys in the order in which a JSON object writes them: sorted.
+    std::string text = R"({"playerRollbackAllowed":)";
+    text += playerRollbackAllowed ? "true" : "false";
+    text += R"(,"records":)";
+    text += RecordsToJson(records).dump();
+    text += R"(,"rollback":)";
+    text += rollback;
+    text += R"(,"saveDateTime":)";
+    text += nlohmann::json(saveDateTime.ToIsoString()).dump();
+    text += "}";
+    return text;
 }
 
 GameStateMap GameStateMap::FromJson(const nlohmann::json& json) {
@@ -41,8 +55,9 @@ GameStateMap GameStateMap::FromJson(const nlohmann::json& json) {
     if (auto saved = Engine::DateTime::TryParse(json.value("saveDateTime", ""))) map.saveDateTime = *saved;
     map.playerRollbackAllowed = json.value("playerRollbackAllowed", false);
     map.records = RecordsFromJson(json["records"]);
-    map.rollback = json.value("rollback", nlohmann::json::array());
-    if (!map.rollback.is_array()) throw ScriptError("its rollback stack is not a list");
+    auto rollback = json.value("rollback", nlohmann::json::array());
+    if (!rollback.is_array()) throw ScriptError("its rollback stack is not a list");
+    map.rollback = rollback.dump();
     return map;
 }
 

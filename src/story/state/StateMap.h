@@ -65,13 +65,17 @@ class GameStateMap : public StateMap {
 public:
     /// Local date and time of the save.
     Engine::DateTime saveDateTime;
-    /// The rollback stack at the save.
-    nlohmann::json rollback = nlohmann::json::array();
+    /// The rollback stack at the save, as the JSON text of its list of snapshots. A slot is written
+    /// at every line and holds the whole stack, so each snapshot is written to text once, when the
+    /// stack first writes it, and kept as text.
+    std::string rollback = "[]";
     /// Whether the player may roll back to this state (for a snapshot of the rollback stack).
     bool PlayerRollbackAllowed() const { return playerRollbackAllowed; }
     void AllowPlayerRollback() { playerRollbackAllowed = true; }
 
     nlohmann::json ToJson() const;
+    /// The same as ToJson().dump(), without reading the rollback stack's text back.
+    std::string ToText() const;
     /// Raises ScriptError when the JSON is not a game state.
     static GameStateMap FromJson(const nlohmann::json& json);
 
@@ -83,6 +87,7 @@ private:
 class GlobalStateMap : public StateMap {
 public:
     nlohmann::json ToJson() const;
+    std::string ToText() const { return ToJson().dump(); }
     static GlobalStateMap FromJson(const nlohmann::json& json);
 };
 
