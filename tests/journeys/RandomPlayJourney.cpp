@@ -148,6 +148,45 @@ TEST_F(RandomPlay, PromisesKeptOutOfTheStatesSightAreNotTakenForBroken) {
     }
 }
 
+// While the disk fails the run resumes the place it could not write, and the next run the one on disk:
+// neither is taken for a slot gone wrong.
+TEST_F(RandomPlay, SlotsKeptOnlyByTheRunWhileTheDiskFailsAreFollowed) {
+    std::vector<std::string> script{
+        "launch",
+        "wait 3",
+        "tap DailyRewardUI/panel/receiveButton",
+        "wait 1",
+        "tap LobbyUI/main/mainMenu/CarouselPreview/previews/StoryPreviewUI/card/playButton",
+        "tap LobbyUI/main/StoryMenu/details/play",
+        "wait 2",
+        "advance",
+        "wait 2",
+        "fault disk-write on",
+        "advance",
+        "wait 1",
+        "tap \"Say nothing and watch\"",
+        "wait 2",
+        "tap StoryOverlay/eyeButton",
+        "tap StoryOverlay/panel/homeButton",
+        "wait 1",
+        "tap LobbyUI/main/StoryMenu/details/play",
+        "wait 2",
+        "fault disk-write off",
+        "kill",
+        "launch",
+        "wait 3",
+        "tap LobbyUI/main/mainMenu/CarouselPreview/previews/StoryPreviewUI/card/playButton",
+        "tap LobbyUI/main/StoryMenu/details/play",
+        "wait 2"};
+    auto options = Options(12, 0);
+    options.language = "en";
+    RandomPlayer player(options);
+    auto result = player.Play(script);
+    EXPECT_TRUE(result.passed) << result.failure << "\n" << player.Script();
+    EXPECT_EQ(result.steps, static_cast<int>(script.size())) << player.Script();
+    EXPECT_GE(result.lookChecks, 2) << "both resumes were judged\n" << player.Script();
+}
+
 TEST_F(RandomPlay, AStopAskedForEndsThePlayBetweenStepsNeitherPassedNorFailed) {
     auto options = Options(4, 1000);
     int asked = 0;

@@ -10,6 +10,7 @@
 #include "game/novel/StoryController.h"
 #include "game/novel/StoryVariables.h"
 #include "game/online/BackendController.h"
+#include "game/online/Database.h"
 #include "game/online/OnlineServices.h"
 #include "game/shop/ShopController.h"
 #include "game/startup/GameLifeCycle.h"
@@ -377,6 +378,7 @@ json Driver::State() {
                   {"line", nullptr},
                   {"profile", nullptr},
                   {"cloud", nullptr},
+                  {"replaced", nullptr},
                   {"store", nullptr},
                   {"events", nullptr},
                   {"links", json::array()}};
@@ -417,8 +419,10 @@ json Driver::State() {
         }
         if (auto& cloud = OnlineServices::Current().cloud) state["profile"] = cloud->Profile();
         // Whether this run keeps its counts in the cloud: a database and a signed-in player.
-        if (auto* backend = world.FindFirst<BackendController>(true))
+        if (auto* backend = world.FindFirst<BackendController>(true)) {
             state["cloud"] = backend->GetDatabase() && backend->SignedInUserId();
+            if (auto* database = backend->GetDatabase()) state["replaced"] = database->CountsReplaced();
+        }
         if (auto* shop = world.FindFirst<ShopController>(true)) state["store"] = shop->Products() != nullptr;
         state["variables"] = Variables();
         state["story"] = Story();

@@ -252,10 +252,7 @@ json RandomPlayer::Command(const std::string& line) {
         purchaseLatency = std::max(purchaseLatency, latency);
     }
     // Linking an account may merge another record's counts into the wallet.
-    if (tappedPath.find("AccountSheet/") != std::string::npos) {
-        mergeUntil = step + 60;
-        accountLinked = true;
-    }
+    if (tappedPath.find("AccountSheet/") != std::string::npos) accountLinked = true;
     if (words.size() == 3 && words[0] == "fault" && answer.value("ok", false)) {
         if (words[2] == "on") {
             faultsOn.insert(words[1]);
@@ -407,7 +404,12 @@ void RandomPlayer::CheckLedger(const json& state) {
 
 void RandomPlayer::CheckCharges(const json& state) {
     auto changes = ChangesOf(state);
-    if (step <= mergeUntil) return;
+    // A merge's counts replace the wallet's as they come, whenever that is: no charge of the player's.
+    if (state["replaced"].is_number() && last["replaced"].is_number() &&
+        state["replaced"] != last["replaced"] && lastCommand != "launch") {
+        Note("the counts are not judged for charges: a merge's counts replaced the wallet's");
+        return;
+    }
     if (changes.ticketsSpent > 1 || changes.largestTicketSpend < -1)
         Fail(fmt::format("one step took {} Tickets in {} charges", -changes.largestTicketSpend,
                          changes.ticketsSpent));
@@ -439,7 +441,7 @@ void RandomPlayer::CheckCharges(const json& state) {
         if (restarted) {
             // A confirmed restart drops the slot and starts the chapter over, for a new Ticket.
             restartConfirmed = false;
-            slots.erase(id);
+            DropSlot(id);
         }
         if (auto written = slots.find(id); written != slots.end())
             Fail(fmt::format(
@@ -492,6 +494,33 @@ void RandomPlayer::FollowAdvert(const json& state) {
     if (ChangesOf(state).starsEarned) advertWatched = false;
 }
 
+void RandomPlayer::KeepSlot(int id, Slot slot, bool written) {
+    if (auto previous = slots.find(id); previous != slots.end()) {
+        auto& then = previous->second;
+        auto seen = then.known ? std::optional(then.moment) : then.lastKnown;
+        slot.lineBefore = seen && seen->line != slot.moment.line ? seen : then.lineBefore;
+        slot.lastKnown = slot.known ? std::optional(slot.moment) : seen;
+    } else if (slot.known) {
+        slot.lastKnown = slot.moment;
+    }
+    slots[id] = slot;
+    // A rest that came before the disk failed was written then; the line the failure left on screen
+    // is written only at the next rest, or by a write of the game's own (leaving, losing the focus).
+    if (faultsOn.contains("disk-write") || (!written && staleLine)) {
+        unwritten.insert(id);
+    } else {
+        stored[id] = slot;
+        unwritten.erase(id);
+        staleLine.reset();
+    }
+}
+
+void RandomPlayer::DropSlot(int id) {
+    slots.erase(id);
+    stored.erase(id);
+    unwritten.erase(id);
+}
+
 void RandomPlayer::CheckSlots(const json& state) {
     bool disk = faultsOn.contains("disk-write");
     if (EndedInOrder() && Live(last) && Playing(last) && !last["story"].value("complete", true) && !disk) {
@@ -500,8 +529,20 @@ void RandomPlayer::CheckSlots(const json& state) {
         // that went, in frames no state shows.
         int id = StoryId(last);
         auto before = slots.contains(id) ? slots[id].before : std::nullopt;
-        slots[id] = {MomentOf(last), step,  true, Reading(last) && !lastCommand.starts_with("double-tap"),
-                     false,          before};
+        KeepSlot(id,
+                 {MomentOf(last), step, true, Reading(last) && !lastCommand.starts_with("double-tap"), false,
+                  before},
+                 true);
+    }
+    if (!running && last.value("running", false)) {
+        // What the failing disk did not take lived in the run's memory: the next run finds the disk's.
+        for (int id : unwritten) {
+            if (auto kept = stored.find(id); kept != stored.end())
+                slots[id] = kept->second;
+            else
+                slots.erase(id);
+        }
+        unwritten.clear();
     }
     if (!running || !state["story"].is_object()) return;
     int id = StoryId(state);
@@ -514,11 +555,11 @@ void RandomPlayer::CheckSlots(const json& state) {
         if ((lostFocus && Playing(last)) || left) {
             if (!slot && !disk)
                 Fail(fmt::format("story {} left its live chapter without writing a slot", id));
-            if (slot && !disk) {
+            if (slot) {
                 // A chapter left before its first line, or between two, resumes at a line that did
                 // not show yet: nothing to compare.
                 auto& seen = left ? last : state;
-                slots[id] = {MomentOf(seen), step, true, Reading(seen)};
+                KeepSlot(id, {MomentOf(seen), step, true, Reading(seen)}, true);
             }
         }
     }
@@ -527,34 +568,37 @@ void RandomPlayer::CheckSlots(const json& state) {
             Fail(fmt::format("the slot story {} wrote at step {} did not outlive its run", id,
                              written->second.step));
         // The game dropped it: the chapter ended, restarted or the language changed.
-        slots.erase(written);
+        DropSlot(id);
     }
     if (last["language"].is_string() && state["language"].is_string() &&
         last["language"] != state["language"]) {
         slots.clear();
+        stored.clear();
+        unwritten.clear();
     }
     // A live chapter writes its slot at every line that holds it: the slot is where the reader stands,
     // or, after a pick whose line has not come yet, where she stood a step before. Not while a resume
     // is still to be judged against the slot it came from; the look is unknown while the wardrobe is
-    // open, and so is the line after the disk failed, until a new one shows.
+    // open. While the disk fails the run keeps the slot it could not write, at every rest as ever; once
+    // the disk works again, the one on disk is older until a new line shows.
     if (disk) staleLine = state["line"];
     if (staleLine && state["line"] != *staleLine && !disk) staleLine.reset();
     if (Live(state) && Live(last) && Playing(state) && slot && !state["story"].value("complete", true) &&
-        !resuming && !disk) {
+        !resuming) {
         auto moment = MomentOf(state);
-        bool known = state["state"] == "StoryPlaying" && moment.line.is_string() && !staleLine;
+        bool known = state["state"] == "StoryPlaying" && moment.line.is_string();
         auto before = slots.contains(id) && slots[id].known ? std::optional(slots[id].moment) : std::nullopt;
-        slots[id] = {moment, step, true, known, false, before};
+        KeepSlot(id, {moment, step, true, known, false, before}, false);
     }
     seenThisRun.insert(id);
-    if (Live(state))
-        for (auto& [other, written] : slots)
-            if (other != id) written.onlyThisStory = false;
-    // A wardrobe dresses the heroine anew for every story's next scene, and keeps what it sold at once,
-    // whether the lobby or the story opened it.
-    if (state["state"] == "WardrobeFromMenu" || state["state"] == "WardrobeFromStory")
-        for (auto& [other, written] : slots)
-            written.lookChosen = true;
+    for (auto* each : {&slots, &stored})
+        for (auto& [other, written] : *each) {
+            if (Live(state) && other != id) written.onlyThisStory = false;
+            // A wardrobe dresses the heroine anew for every story's next scene, and keeps what it sold
+            // at once, whether the lobby or the story opened it.
+            if (state["state"] == "WardrobeFromMenu" || state["state"] == "WardrobeFromStory")
+                written.lookChosen = true;
+        }
 }
 
 void RandomPlayer::CheckResume(const json& state) {
@@ -562,7 +606,7 @@ void RandomPlayer::CheckResume(const json& state) {
     if (Live(state) && !Live(last)) {
         int id = StoryId(state);
         if (changes.ticketsSpent)
-            slots.erase(id);
+            DropSlot(id);
         else if (slots.contains(id))
             resuming = id;
     }
@@ -582,7 +626,9 @@ void RandomPlayer::CheckResume(const json& state) {
                 return now.line == moment.line && now.story == moment.story &&
                        (!written->second.onlyThisStory || SameValues(now.variables, moment.variables));
             };
-            if (!matches(then) && !(written->second.before && matches(*written->second.before)))
+            auto& lineBefore = written->second.lineBefore;
+            if (!matches(then) && !(written->second.before && matches(*written->second.before)) &&
+                !(lineBefore && matches(*lineBefore)))
                 Fail(fmt::format("story {} resumed at {}, but its slot was written at step {} at {}",
                                  *resuming, Describe(now), written->second.step, Describe(then)));
         }

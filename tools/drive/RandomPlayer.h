@@ -147,8 +147,6 @@ private:
     double jumped = 0;
     /// The store's latency as last set.
     double latency = 0;
-    /// Until this step an account merge may change the counts, so no change is judged a charge.
-    int mergeUntil = -1;
     /// Whether the run went on with a failing disk at some time, so that what it wrote may be lost.
     bool runExempt = false;
     /// Whether an account's sheet was touched in this run, which may merge another record into the cloud's.
@@ -197,10 +195,21 @@ private:
         bool lookChosen = false;
         /// The moment a step before, which the slot still holds when the step's line had not come.
         std::optional<Moment> before;
+        /// The last moment seen of the line before this one, which the slot still holds when this
+        /// line came while the story's wardrobe was handing the story back; and the last moment seen.
+        std::optional<Moment> lineBefore, lastKnown;
     };
+    /// Keeps the slot the game holds now: `written` by a write of its own (leaving, losing the focus),
+    /// or else as a rest wrote it. In the run's memory only while the disk fails, and after that until
+    /// the next write.
+    void KeepSlot(int id, Slot slot, bool written);
+    /// Forgets a story's slot, which the game dropped or replaced with a new chapter.
+    void DropSlot(int id);
     /// Story number to its slot as last written, while that is known; a slot lets a chapter be
-    /// resumed for free.
-    std::map<int, Slot> slots;
+    /// resumed for free. A slot the failing disk did not take is the run's own, and `stored` holds
+    /// the one on disk, which the next run finds.
+    std::map<int, Slot> slots, stored;
+    std::set<int> unwritten;
     /// Stories whose slot this run has looked at.
     std::set<int> seenThisRun;
     /// The line shown while the disk failed: the slot holds an older place until another line shows.

@@ -148,7 +148,14 @@ Engine::Task<> Database::Reload() {
         RequestLoad();
         co_return;
     }
+    // What was earned or spent while no signed-in user's counts were read went to no record: it goes
+    // on top of these, so that a purchase paid meanwhile stays paid and a Ticket taken stays taken,
+    // also when a second merge signed in another user before the first one's counts came.
+    if (data.hasStars) data.stars = Currency::Clamped(std::int64_t{data.stars} + unloaded[StarsKey]);
+    if (data.hasTickets) data.tickets = Currency::Clamped(std::int64_t{data.tickets} + unloaded[TicketsKey]);
+    unloaded.clear();
     Engine::Log::Info("LoadDataFromProfile {} {}", data.tickets, data.stars);
+    ++countsReplaced;
     if (auto* wallet = Wallet::Instance()) wallet->SetNewData(data);
 }
 
@@ -253,9 +260,13 @@ Engine::Task<bool> Database::Write(std::string uid, std::string key, nlohmann::j
 }
 
 Engine::Task<> Database::WriteCount(std::string key, int count, std::function<void()> onFailed, bool probe) {
+    auto previous = counted.find(key);
+    std::int64_t change = previous == counted.end() ? 0 : std::int64_t{count} - previous->second;
+    counted[key] = count;
     auto uid = SignedInUid();
     if (!uid) co_return; // nobody to write for: the count stays on the device
     if (uid != loadedUser) {
+        unloaded[key] += change;
         RequestLoad();
         co_return;
     }

@@ -45,6 +45,8 @@ public:
     Engine::Task<CurrencyData> LoadCurrency();
     /// The signed-in user's counts replace the wallet's (after a merge).
     Engine::Task<> LoadDataFromProfile();
+    /// How many times in this run a merge's counts have replaced the wallet's.
+    int CountsReplaced() const { return countsReplaced; }
     Engine::Task<bool> IsProfitablePurchased();
 
     /// Probes the connection, then writes the count; `onFailed` runs when either fails. It always
@@ -116,6 +118,12 @@ private:
     Authentification* auth = nullptr;
     std::optional<std::string> loadedUser;
     bool loading = false;
+    /// The count last handed to a write, by key, whoever it was for.
+    std::map<std::string, int> counted;
+    /// By key, what the counts changed by while the signed-in user's record was not read yet: those
+    /// changes were written nowhere, and go on top of the counts that are read next.
+    std::map<std::string, std::int64_t> unloaded;
+    int countsReplaced = 0;
     std::map<NoteId, std::uint64_t> latest;
     std::uint64_t nextGeneration = 1;
     Engine::ScopedConnection anonymousLoggedOut;

@@ -17,11 +17,24 @@ namespace Story {
 
 template <typename TMap>
 void PreferencesSlotManager<TMap>::Save(const std::string& slotId, const TMap& map) {
-    preferences->SetString(KeyOf(slotId), map.ToText());
+    try {
+        preferences->SetString(KeyOf(slotId), map.ToText());
+    } catch (...) {
+        unwritten.insert_or_assign(slotId, map);
+        throw;
+    }
+    unwritten.erase(slotId);
+}
+
+template <typename TMap>
+void PreferencesSlotManager<TMap>::DeleteSaveSlot(const std::string& slotId) {
+    unwritten.erase(slotId);
+    if (preferences->HasKey(KeyOf(slotId))) preferences->DeleteKey(KeyOf(slotId));
 }
 
 template <typename TMap>
 TMap PreferencesSlotManager<TMap>::Load(const std::string& slotId) const {
+    if (auto kept = unwritten.find(slotId); kept != unwritten.end()) return kept->second;
     if (!SaveSlotExists(slotId)) throw ScriptError(fmt::format("There is no save slot \"{}\"", slotId));
     auto text = preferences->GetString(KeyOf(slotId));
     try {

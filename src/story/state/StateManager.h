@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ public:
 };
 
 /// Slots in the engine's preferences store, each a JSON text under a key.
+///
+/// A slot whose write failed is kept in memory for the rest of the run, in place of the older one on
+/// disk, until a write of it works or it is deleted: the run goes on from the place it could not
+/// store, and only a run that ends meanwhile goes back to the one on disk.
 template <typename TMap>
 class PreferencesSlotManager final : public ISaveSlotManager<TMap> {
 public:
@@ -38,9 +43,10 @@ public:
         : preferences(std::move(preferences)), keyPrefix(std::move(keyPrefix)) {}
 
     bool SaveSlotExists(const std::string& slotId) const override {
-        return preferences->HasKey(KeyOf(slotId));
+        return unwritten.contains(slotId) || preferences->HasKey(KeyOf(slotId));
     }
-    void DeleteSaveSlot(const std::string& slotId) override { preferences->DeleteKey(KeyOf(slotId)); }
+    void DeleteSaveSlot(const std::string& slotId) override;
+    /// Raises when the store cannot write; the slot is then kept in memory.
     void Save(const std::string& slotId, const TMap& map) override;
     TMap Load(const std::string& slotId) const override;
     /// The stored text of a slot, for its size.
@@ -50,6 +56,8 @@ private:
     std::string KeyOf(const std::string& slotId) const { return keyPrefix + slotId; }
     std::shared_ptr<Engine::Preferences> preferences;
     std::string keyPrefix;
+    /// Slots whose last write failed, as they were to be written.
+    std::map<std::string, TMap> unwritten;
 };
 
 using PreferencesGameSlotManager = PreferencesSlotManager<GameStateMap>;

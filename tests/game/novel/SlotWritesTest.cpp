@@ -1,6 +1,6 @@
 // The slot that a chapter writes as it starts and as the reader moves on, in the real game: a kill
 // in the very frame that charges the chapter, a stat changed before a kill, a failing disk and a slot
-// deleted under a live chapter.
+// deleted under a live chapter, and a chapter left and resumed while the disk fails.
 // The journeys kill the shipped story at every kind of moment.
 
 #include "game/GameDrive.h"
@@ -159,4 +159,29 @@ TEST_F(SlotWritesOfAStat, AStatChangedBeforeAKillIsResumedWithTheSlotOnceNeither
     Play("The bell falls silent.");
     ReadTo("Another?");
     EXPECT_EQ(Tactics(), changed) << "the resumed slot does not set it again on top";
+}
+
+TEST_F(SlotWritesOfAStat, AChapterLeftWhileTheDiskFailsGoesOnInTheRunWhereItWasLeftAndAKillGoesBack) {
+    int before = Tactics();
+    Play("Evening.");
+    game.Run("fault disk-write on");
+    ReadTo("Another?");
+    int changed = Tactics();
+    ASSERT_NE(changed, before);
+    GoHome();
+
+    // The run keeps the place it could not store, with the stat it has counted already: going back
+    // to the older slot on disk would count the stat again on the way.
+    game.Run("tap StoryMenu/play");
+    game.Await("Another?");
+    EXPECT_EQ(Tactics(), changed);
+
+    // A run that ends meanwhile leaves the slot and the stats as the disk last took them.
+    game.Run("fault disk-write off");
+    game.Run("kill");
+    game.LaunchToLobby();
+    EXPECT_EQ(Tactics(), before);
+    Play("Evening.");
+    ReadTo("Another?");
+    EXPECT_EQ(Tactics(), changed);
 }

@@ -63,8 +63,7 @@ TEST_F(SignIn, TwoDataFoldersOnOneCloudFileLinkAndMerge) {
         StarsNow().SetCount(50);
         b.Do("wait 2");
         // The account belongs to the first phone's user: the link fails and the merge signs in as
-        // that user. Changes made around it never reach the merged user's record, and while its
-        // counts cannot be read nothing is written there at all.
+        // that user. While its counts cannot be read nothing is written to its record at all.
         b.Do("fault cloud-read on");
         LinkGoogleAccount(b, 0);
         StarsNow().SetCount(49);
@@ -76,24 +75,56 @@ TEST_F(SignIn, TwoDataFoldersOnOneCloudFileLinkAndMerge) {
         auto state = b.State();
         EXPECT_EQ(state["stars"], 48) << "the merged counts could not be read yet";
         EXPECT_EQ(state["profile"], (nlohmann::json{{"Stars", 7}, {"Tickets", 3}}));
-        // The failed load is tried again at the next change, which the merged counts then replace.
+        // The failed load is tried again at the next change. The merged counts come, less the two
+        // Stars spent since the merge signed the user in, which were written nowhere.
         b.Do("fault cloud-read off");
         StarsNow().SetCount(47);
         b.Do("wait 3");
         state = b.State();
-        EXPECT_EQ(state["stars"], 7);
-        EXPECT_EQ(state["profile"], (nlohmann::json{{"Stars", 7}, {"Tickets", 3}}));
+        EXPECT_EQ(state["stars"], 5);
+        EXPECT_EQ(state["profile"], (nlohmann::json{{"Stars", 5}, {"Tickets", 3}}));
         StarsNow().Add(-2);
         b.Do("wait 2");
-        EXPECT_EQ(b.State()["profile"]["Stars"], 5);
+        EXPECT_EQ(b.State()["profile"]["Stars"], 3);
         b.Do("quit");
         state = b.Launch();
         EXPECT_EQ(Backend().UID(), first) << "the merged user stays signed in";
-        EXPECT_EQ(state["stars"], 5);
+        EXPECT_EQ(state["stars"], 3);
         b.Do("quit");
     }
     auto a = MakePhone("a");
-    EXPECT_EQ(a.Launch()["stars"], 5) << "both phones now share one record";
+    EXPECT_EQ(a.Launch()["stars"], 3) << "both phones now share one record";
+}
+
+TEST_F(SignIn, WhatIsPaidWhileAMergesCountsAreReadGoesOnTopOfThem) {
+    std::string first;
+    {
+        auto a = MakePhone("a");
+        a.Launch();
+        first = Backend().UID();
+        StarsNow().SetCount(7);
+        LinkGoogleAccount(a, 0);
+        a.Do("wait 2");
+        a.Do("quit");
+    }
+    auto b = MakePhone("b");
+    b.Launch();
+    StarsNow().SetCount(40);
+    b.Do("wait 1");
+    // Each read of the merged record takes a second: a purchase is paid between them.
+    b.Do("latency 1");
+    LinkGoogleAccount(b, 0);
+    for (int i = 0; i < 600 && Backend().UID() != first; ++i)
+        b.Do("wait 0.05");
+    ASSERT_EQ(Backend().UID(), first);
+    ASSERT_EQ(b.State()["stars"], 40) << "the merged counts are still on their way";
+    StarsNow().Add(500);
+    Wallet::Instance()->Tickets().Add(5);
+    b.Do("wait 10");
+    auto state = b.State();
+    EXPECT_EQ(state["stars"], 507);
+    EXPECT_EQ(state["tickets"], 8);
+    EXPECT_EQ(state["profile"], (nlohmann::json{{"Stars", 507}, {"Tickets", 8}}));
 }
 
 TEST_F(SignIn, MergingIntoAnAccountWithoutCountsKeepsTheWalletsAndWritesThem) {
