@@ -5,15 +5,27 @@
 #include "game/core/SaveKeys.h"
 #include "game/online/OnlineServices.h"
 
+#include "engine/base/Log.h"
 #include "engine/host/Application.h"
 #include "engine/tasks/Scheduler.h"
 
 #include <cmath>
+#include <functional>
 
 namespace Verelta::Analytics {
 
 namespace {
 Engine::Preferences& Store() { return Engine::Application::Current().GetPreferences(); }
+
+/// The reading time kept on the device is the analytics' own record: a disk that refuses it loses
+/// that record, never what asked for it (opening the wardrobe from a story, leaving a chapter).
+void KeepReadingTime(const char* what, const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const std::exception& error) {
+        Engine::Log::Warning("The reading time could not be {}: {}", what, error.what());
+    }
+}
 } // namespace
 
 Stopwatch::Stopwatch(std::string key) : saveKey(std::move(key)) {
@@ -22,7 +34,7 @@ Stopwatch::Stopwatch(std::string key) : saveKey(std::move(key)) {
 
 void Stopwatch::Stop() {
     doMeasure = false;
-    if (!saveKey.empty()) Store().DeleteKey(saveKey);
+    if (!saveKey.empty()) KeepReadingTime("forgotten", [&] { Store().DeleteKey(saveKey); });
 }
 
 void Stopwatch::Restart() {
@@ -32,7 +44,7 @@ void Stopwatch::Restart() {
 }
 
 void Stopwatch::Save() const {
-    if (!saveKey.empty()) Store().SetFloat(saveKey, elapsed);
+    if (!saveKey.empty()) KeepReadingTime("stored", [&] { Store().SetFloat(saveKey, elapsed); });
 }
 
 void Stopwatch::Update() {

@@ -124,8 +124,14 @@ void CharacterData::Save(const DressingData& currentDressed, const std::vector<s
                          const std::map<std::string, StoryData>& unlocked) {
     WardrobeData record{purchased, unlocked, currentDressed.Var(), storyDressing};
     lastDressing = currentDressed;
-    SaveLoadData::Instance()->Save(SaveKeys::WardrobeCurrentId, record);
     LoadToNovel();
+    try {
+        SaveLoadData::Instance()->Save(SaveKeys::WardrobeCurrentId, record);
+    } catch (const std::exception& error) {
+        // The run goes on in the look it shows, and the wardrobe still hands the story back; a run
+        // that ends before a later write works finds the look that the disk last took.
+        Engine::Log::Error("The wardrobe could not be stored: {}", error.what());
+    }
 }
 
 void CharacterData::SaveStoryDressing(const StoryData& storyData) {

@@ -1,6 +1,7 @@
 // The slot that a chapter writes as it starts and as the reader moves on, in the real game: a kill
 // in the very frame that charges the chapter, a stat changed before a kill, a failing disk and a slot
-// deleted under a live chapter, and a chapter left and resumed while the disk fails.
+// deleted under a live chapter, a chapter left and resumed while the disk fails, and the story's wardrobe
+// opened and left while it fails.
 // The journeys kill the shipped story at every kind of moment.
 
 #include "game/GameDrive.h"
@@ -125,6 +126,27 @@ TEST_F(SlotWrites, AFreeChoiceTakenWhileTheDiskFailsStillLeadsOn) {
     game.Run("tap \"Say nothing and watch\"");
     ReadTo("Nothing happens.");
     game.Run("fault disk-write off");
+}
+
+TEST_F(SlotWrites, TheWardrobeOpenedWhileTheDiskFailsHandsTheStoryBackAndItsLinesAreWrittenAgain) {
+    Play("Evening.");
+    game.Run("fault disk-write on");
+    game.Run("tap StoryOverlay/eyeButton");
+    game.Run("tap StoryOverlay/panel/wardrobeButton");
+    game.Frames(30);
+    EXPECT_EQ(game.State()["state"], "WardrobeFromStory");
+    game.Run("tap BottomPanel/tabs/row/Hairstyle");
+    game.Run("tap BottomPanel/next");
+    game.Run("tap BottomPanel/applyButton");
+    game.Frames(30);
+    EXPECT_EQ(game.State()["state"], "StoryPlaying") << "the story has its reader back";
+    game.Run("fault disk-write off");
+    ReadTo("Say nothing and watch");
+    game.Run("kill");
+    game.LaunchToLobby();
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    game.Await("Say nothing and watch");
 }
 
 TEST_F(SlotWrites, AKillInTheFrameThatTakesTheTicketResumesTheChapterForFree) {
