@@ -112,7 +112,10 @@ TEST_F(RandomPlay, AConfirmedRestartTakesANewTicketThoughTheStoryHadASlot) {
 }
 
 // Plays the checks wrongly judged broken: a purchase that the store's latency keeps for longer than
-// 40 steps of no time, and an advert's reward that the quit pays, which only the next start shows.
+// 40 steps of no time, an advert's reward that the quit pays, which only the next start shows, and a
+// Ticket interval that the quit ended before it had the time to store its due time, so that the next
+// start, by a device clock set back a day, begins one afresh whose Ticket a later start pays at the
+// threshold.
 TEST_F(RandomPlay, PromisesKeptOutOfTheStatesSightAreNotTakenForBroken) {
     std::vector<std::string> slowPurchase{"launch",
                                           "wait 3",
@@ -136,8 +139,13 @@ TEST_F(RandomPlay, PromisesKeptOutOfTheStatesSightAreNotTakenForBroken) {
                                                "clock 900",
                                                "launch",
                                                "wait 5"};
+    std::vector<std::string> intervalNeverStored{
+        "launch", "wait 3", "tap DailyRewardUI/panel/receiveButton", "wait 1", "latency 3",
+        // The start's reply of the time service goes stale.
+        "wait 11", "tap StoryPreviewUI/card/playButton", "tap StoryMenu/play", "quit", "latency 0",
+        "clock -86400", "launch", "wait 5", "quit", "wait 2000", "launch", "wait 5"};
     std::uint64_t seed = 9;
-    for (auto* script : {&slowPurchase, &advertTakenAtQuit}) {
+    for (auto* script : {&slowPurchase, &advertTakenAtQuit, &intervalNeverStored}) {
         // A data folder each.
         auto options = Options(seed++, 0);
         options.language = "en";

@@ -334,13 +334,15 @@ void RandomPlayer::CheckLedger(const json& state) {
             Note(fmt::format("the counts at this start are not compared: a failing disk left {} copy unknown",
                              fromCloud ? "the cloud's" : "the device's"));
         // The cloud keeps counts only: the running interval is the one the device stored, whichever
-        // copy the counts come from. A device at the threshold may hold none, and a count below it
-        // then starts one with this run; or it still holds the due time of one that ran when a
-        // purchase took it there.
+        // copy the counts come from. The device may hold none, and a count below the threshold then
+        // starts one with this run: at the threshold it keeps none (or still the due time of one that
+        // ran when a purchase took it there), and below it a run that ended before its interval had
+        // the time and stored its due time left none. The earlier of the two counts: by a device
+        // clock set back since, this start reads before the interval the ledger followed.
         std::optional<double> anchor;
         if (deviceCopy) anchor = deviceCopy->anchor;
         double runAnchor = anchor.value_or(now - interval);
-        if (deviceCopy && deviceCopy->tickets >= threshold) runAnchor = std::min(runAnchor, launchedAt);
+        if (deviceCopy) runAnchor = std::min(runAnchor, launchedAt);
         if (stars && copy) {
             ++result.ledgerChecks;
             // Tickets come back while the game is closed: every whole interval since the running
