@@ -511,10 +511,16 @@ void RandomPlayer::KeepSlot(int id, Slot slot, bool written) {
     if (faultsOn.contains("disk-write") || (!written && staleLine)) {
         unwritten.insert(id);
     } else {
+        TakeKeptSlots();
         stored[id] = slot;
-        unwritten.erase(id);
         staleLine.reset();
     }
+}
+
+void RandomPlayer::TakeKeptSlots() {
+    for (int id : unwritten)
+        if (auto kept = slots.find(id); kept != slots.end()) stored[id] = kept->second;
+    unwritten.clear();
 }
 
 void RandomPlayer::DropSlot(int id) {
@@ -536,6 +542,11 @@ void RandomPlayer::CheckSlots(const json& state) {
                   before},
                  true);
     }
+    // An orderly end or a pause out of the loading screen stores the story variables, and with them
+    // the slots the run kept.
+    bool listsStored = !disk && last.is_object() && last.value("running", false) &&
+                       last["state"] != "Loading" && (EndedInOrder() || (lastCommand == "pause" && running));
+    if (listsStored) TakeKeptSlots();
     if (!running && last.value("running", false)) {
         // What the failing disk did not take lived in the run's memory: the next run finds the disk's.
         for (int id : unwritten) {
@@ -569,8 +580,10 @@ void RandomPlayer::CheckSlots(const json& state) {
         if (!seenThisRun.contains(id) && !disk)
             Fail(fmt::format("the slot story {} wrote at step {} did not outlive its run", id,
                              written->second.step));
-        // The game dropped it: the chapter ended, restarted or the language changed.
+        // The game dropped it: the chapter ended, restarted or the language changed, each storing
+        // the story variables.
         DropSlot(id);
+        if (!disk) TakeKeptSlots();
     }
     if (last["language"].is_string() && state["language"].is_string() &&
         last["language"] != state["language"]) {
@@ -607,9 +620,11 @@ void RandomPlayer::CheckResume(const json& state) {
     auto changes = ChangesOf(state);
     if (Live(state) && !Live(last)) {
         int id = StoryId(state);
-        if (changes.ticketsSpent)
+        if (changes.ticketsSpent) {
+            // A new chapter stores the story variables as it starts.
             DropSlot(id);
-        else if (slots.contains(id))
+            if (!faultsOn.contains("disk-write")) TakeKeptSlots();
+        } else if (slots.contains(id))
             resuming = id;
     }
     if (resuming && Live(state) && state["line"].is_string() && state["state"] == "StoryPlaying") {

@@ -205,6 +205,9 @@ private:
     void KeepSlot(int id, Slot slot, bool written);
     /// Forgets a story's slot, which the game dropped or replaced with a new chapter.
     void DropSlot(int id);
+    /// A write that the disk takes (a slot, or the story variables) writes every slot the run kept
+    /// first: they are the disk's from then on.
+    void TakeKeptSlots();
     /// Story number to its slot as last written, while that is known; a slot lets a chapter be
     /// resumed for free. A slot the failing disk did not take is the run's own, and `stored` holds
     /// the one on disk, which the next run finds.

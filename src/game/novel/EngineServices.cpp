@@ -49,6 +49,15 @@ void SyncSaveStateManager::SaveGame(const std::string& slotId) {
     if (auto* slots = dynamic_cast<Story::PreferencesGameSlotManager*>(&GameSlotManager()))
         slots->Save(slotId, CaptureGameState());
     if (dynamic_cast<Story::PreferencesGlobalSlotManager*>(&GlobalSlotManager())) SaveGlobal();
+    // The disk works again: what it refused before goes with this write.
+    WriteKeptSlots();
+}
+
+void SyncSaveStateManager::WriteKeptSlots() {
+    if (auto* slots = dynamic_cast<Story::PreferencesGameSlotManager*>(&GameSlotManager()))
+        slots->WriteKept();
+    if (auto* global = dynamic_cast<Story::PreferencesGlobalSlotManager*>(&GlobalSlotManager()))
+        global->WriteKept();
 }
 
 IProtagonist* CustomCharacterManager::GetMainCharacter() {

@@ -33,6 +33,9 @@ class SyncSaveStateManager final : public Story::StateManager {
 public:
     /// Nothing is written with slot managers other than the preferences store's.
     void SaveGame(const std::string& slotId) override;
+    /// Writes the slots, and the global state, that the run keeps in memory because the disk refused
+    /// them; raises while it still does, and they stay kept.
+    void WriteKeptSlots();
 };
 
 /// The protagonist's actor, which dresses itself from the wardrobe's current dressing.

@@ -2,6 +2,7 @@
 
 #include "game/core/SaveKeys.h"
 #include "game/core/SaveLoadData.h"
+#include "game/novel/EngineServices.h"
 #include "game/novel/NovelController.h"
 #include "game/novel/StoryController.h"
 #include "game/util/JsonUtils.h"
@@ -157,6 +158,10 @@ void Store(std::string_view key, const T& list, std::string& stored, bool always
     auto text = nlohmann::json(list).dump();
     auto& saves = *SaveLoadData::Instance();
     if (!always && text == stored && saves.Exists(key)) return;
+    // The lists hold what the run's slots have counted. A slot that the disk refused lives on in
+    // memory only, and lists stored without it would come back with the older slot on disk, whose
+    // lines then count again: the kept slot goes first, and while it cannot, neither do the lists.
+    if (auto* states = Story::StoryEngine::TryGetService<SyncSaveStateManager>()) states->WriteKeptSlots();
     // Unknown until the write has returned: a failed one may have left either.
     stored.clear();
     saves.Save(key, list);

@@ -27,6 +27,15 @@ void PreferencesSlotManager<TMap>::Save(const std::string& slotId, const TMap& m
 }
 
 template <typename TMap>
+void PreferencesSlotManager<TMap>::WriteKept() {
+    while (!unwritten.empty()) {
+        auto kept = unwritten.begin();
+        preferences->SetString(KeyOf(kept->first), kept->second.ToText());
+        unwritten.erase(kept);
+    }
+}
+
+template <typename TMap>
 void PreferencesSlotManager<TMap>::DeleteSaveSlot(const std::string& slotId) {
     unwritten.erase(slotId);
     if (preferences->HasKey(KeyOf(slotId))) preferences->DeleteKey(KeyOf(slotId));

@@ -48,6 +48,9 @@ public:
     void DeleteSaveSlot(const std::string& slotId) override;
     /// Raises when the store cannot write; the slot is then kept in memory.
     void Save(const std::string& slotId, const TMap& map) override;
+    /// Writes the slots kept in memory; raises at the first that the store still refuses, which stays
+    /// kept with those not tried yet.
+    void WriteKept();
     TMap Load(const std::string& slotId) const override;
     /// The stored text of a slot, for its size.
     std::string Text(const std::string& slotId) const { return preferences->GetString(KeyOf(slotId)); }

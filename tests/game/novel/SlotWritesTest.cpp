@@ -1,7 +1,7 @@
 // The slot that a chapter writes as it starts and as the reader moves on, in the real game: a kill
 // in the very frame that charges the chapter, a stat changed before a kill, a failing disk and a slot
-// deleted under a live chapter, a chapter left and resumed while the disk fails, and the story's wardrobe
-// opened and left while it fails.
+// deleted under a live chapter, a chapter left and resumed while the disk fails, the story's wardrobe
+// opened and left while it fails, and the stats stored once it works again.
 // The journeys kill the shipped story at every kind of moment.
 
 #include "game/GameDrive.h"
@@ -58,6 +58,18 @@ Tom: Another?
 struct SlotWritesOfAStat : SlotWrites {
     SlotWritesOfAStat() : SlotWrites(StatChapters()) {}
     static int Tactics() { return StatsController::Instance()->GetTotalValue(Stats::Tactics); }
+    /// Plays past the stat while the disk fails and goes home: the slot is the run's only. Gives the
+    /// stat as counted.
+    int ReadPastTheStatAndLeaveWhileTheDiskFails() {
+        int before = Tactics();
+        Play("Evening.");
+        game.Run("fault disk-write on");
+        ReadTo("Another?");
+        int changed = Tactics();
+        EXPECT_NE(changed, before);
+        GoHome();
+        return changed;
+    }
 };
 
 } // namespace
@@ -185,12 +197,7 @@ TEST_F(SlotWritesOfAStat, AStatChangedBeforeAKillIsResumedWithTheSlotOnceNeither
 
 TEST_F(SlotWritesOfAStat, AChapterLeftWhileTheDiskFailsGoesOnInTheRunWhereItWasLeftAndAKillGoesBack) {
     int before = Tactics();
-    Play("Evening.");
-    game.Run("fault disk-write on");
-    ReadTo("Another?");
-    int changed = Tactics();
-    ASSERT_NE(changed, before);
-    GoHome();
+    int changed = ReadPastTheStatAndLeaveWhileTheDiskFails();
 
     // The run keeps the place it could not store, with the stat it has counted already: going back
     // to the older slot on disk would count the stat again on the way.
@@ -205,5 +212,17 @@ TEST_F(SlotWritesOfAStat, AChapterLeftWhileTheDiskFailsGoesOnInTheRunWhereItWasL
     EXPECT_EQ(Tactics(), before);
     Play("Evening.");
     ReadTo("Another?");
+    EXPECT_EQ(Tactics(), changed);
+}
+
+TEST_F(SlotWritesOfAStat, StatsStoredOnceTheDiskWorksAgainGoWithThePlaceTheRunKept) {
+    int changed = ReadPastTheStatAndLeaveWhileTheDiskFails();
+    game.Run("fault disk-write off");
+
+    // Nothing writes the slot in the lobby, while the quit stores the stats that it counted: the place
+    // it was counted up to must reach the disk with them, or the next start counts it again.
+    game.RelaunchToLobby();
+    EXPECT_EQ(Tactics(), changed);
+    Play("Another?");
     EXPECT_EQ(Tactics(), changed);
 }
