@@ -68,7 +68,7 @@ TEST(Playback, AScriptStartsOnceItsFirstBackgroundIsDecodedAndShowsTheRestWhenIt
     MainRun run("@background Street time:0\nTom: Here.\n@background Room time:0\nThere.");
     // Pictures decode side by side: the later one is made far larger than the first, so that it
     // is still decoding when the start completes unless the start waits for it.
-    SDL_Surface* room = SDL_CreateRGBSurfaceWithFormat(0, 2400, 2400, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* room = SDL_CreateRGBSurfaceWithFormat(0, 4000, 4000, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(room, nullptr, SDL_MapRGBA(room->format, 0x20, 0x40, 0xA0, 0xFF));
     IMG_SavePNG(room, (run.stage.ContentRoot() / "Backgrounds/Room.png").c_str());
     SDL_FreeSurface(room);

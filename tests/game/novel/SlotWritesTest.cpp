@@ -1,7 +1,8 @@
 // The slot that a chapter writes as it starts and as the reader moves on, in the real game: a kill
 // in the very frame that charges the chapter, a stat changed before a kill, a failing disk and a slot
 // deleted under a live chapter, a chapter left and resumed while the disk fails, the story's wardrobe
-// opened and left while it fails, and the stats stored once it works again.
+// opened and left while it fails, a chapter finished while it fails, and the stats stored once it
+// works again.
 // The journeys kill the shipped story at every kind of moment.
 
 #include "game/GameDrive.h"
@@ -12,6 +13,8 @@
 #include "game/novel/NovelController.h"
 #include "game/novel/StoryVariables.h"
 
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
 #include "story/playback/ScriptPlayer.h"
 #include "story/services/StoryEngine.h"
 
@@ -225,4 +228,27 @@ TEST_F(SlotWritesOfAStat, StatsStoredOnceTheDiskWorksAgainGoWithThePlaceTheRunKe
     EXPECT_EQ(Tactics(), changed);
     Play("Another?");
     EXPECT_EQ(Tactics(), changed);
+}
+
+TEST_F(SlotWritesOfAStat, AChapterFinishedWhileTheDiskFailsShowsItsFinishAndIsFinishedAgainNextTime) {
+    Play("Evening.");
+    ReadTo("Another?");
+    int tickets = TicketCount();
+    game.Run("fault disk-write on");
+    game.Run("advance");
+    game.Frames(60);
+    auto* poster = Engine::World::Current().FindObject("Story/Views/FinishMenu/poster");
+    ASSERT_NE(poster, nullptr);
+    EXPECT_NE(poster->Get<Engine::Image>()->GetSprite(), nullptr) << "the finish screen is whole";
+    game.Run("tap FinishMenu/continueButton");
+    game.Frames(30);
+    EXPECT_EQ(game.State()["state"], "Lobby");
+    game.Run("fault disk-write off");
+    game.Run("kill");
+    game.LaunchToLobby();
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    game.Await("Another?");
+    EXPECT_EQ(TicketCount(), tickets) << "the chapter, not counted, resumes at its end for free";
+    EXPECT_EQ(Tactics(), 2);
 }

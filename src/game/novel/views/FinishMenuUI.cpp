@@ -54,13 +54,20 @@ void FinishMenuUI::ShowSelf() {
     auto* novel = NovelController::Instance();
     if (novel->FinishChapter()) {
         stories->OnFinished();
-        // The chapter's stats are stored before its slot goes: nothing of it is left to resume.
-        SaveChapterVariables();
-        novel->DeleteSaveSlot(number);
-        if (auto* wardrobe = Wardrobe::WardrobeController::Instance())
-            wardrobe->SaveStoryDressing(stories->CurrentStoryData());
-        stories->IncreasePassedChapters();
-        stories->CurrentStory().SetIsChapterComplete(true);
+        // A disk that refuses one of these writes stops the rest, in this order, and the screen still
+        // shows with its way on: the next start finds the slot at the chapter's end and finishes the
+        // chapter again, as it was not counted.
+        try {
+            // The chapter's stats are stored before its slot goes: nothing of it is left to resume.
+            SaveChapterVariables();
+            novel->DeleteSaveSlot(number);
+            if (auto* wardrobe = Wardrobe::WardrobeController::Instance())
+                wardrobe->SaveStoryDressing(stories->CurrentStoryData());
+            stories->IncreasePassedChapters();
+            stories->CurrentStory().SetIsChapterComplete(true);
+        } catch (const std::exception& error) {
+            Engine::Log::Error("The finished chapter could not be stored: {}", error.what());
+        }
     }
     ObjectUtils::DestroyAllChildren(*statsOrigin);
     poster->SetSpriteKey(stories->CurrentStory().endScreen.Get(Settings::CurrentLanguage()));
