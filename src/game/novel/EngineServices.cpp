@@ -3,6 +3,7 @@
 #include "game/novel/StoryVariables.h"
 #include "game/novel/choices/CustomChoiceHandler.h"
 #include "game/util/Unicode.h"
+#include "game/wardrobe/WardrobeController.h"
 
 #include "engine/base/Log.h"
 
@@ -46,6 +47,13 @@ std::optional<std::string> VereltaVariableManager::GetVariableValue(const std::s
 }
 
 void SyncSaveStateManager::SaveGame(const std::string& slotId) {
+    // The look the slot resumes with is the wardrobe's on disk: one the disk refused goes first.
+    // Should the disk still refuse it, the slot's own write fails too and is kept for the run.
+    try {
+        WriteKeptLook();
+    } catch (const std::exception& error) {
+        Engine::Log::Error("The wardrobe could not be stored before the story's place: {}", error.what());
+    }
     if (auto* slots = dynamic_cast<Story::PreferencesGameSlotManager*>(&GameSlotManager()))
         slots->Save(slotId, CaptureGameState());
     if (dynamic_cast<Story::PreferencesGlobalSlotManager*>(&GlobalSlotManager())) SaveGlobal();
@@ -53,7 +61,13 @@ void SyncSaveStateManager::SaveGame(const std::string& slotId) {
     WriteKeptSlots();
 }
 
+void SyncSaveStateManager::WriteKeptLook() {
+    auto* wardrobe = Wardrobe::WardrobeController::Instance();
+    if (wardrobe && wardrobe->Data()) wardrobe->Data()->WriteKept();
+}
+
 void SyncSaveStateManager::WriteKeptSlots() {
+    WriteKeptLook();
     if (auto* slots = dynamic_cast<Story::PreferencesGameSlotManager*>(&GameSlotManager()))
         slots->WriteKept();
     if (auto* global = dynamic_cast<Story::PreferencesGlobalSlotManager*>(&GlobalSlotManager()))

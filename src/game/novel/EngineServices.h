@@ -33,9 +33,11 @@ class SyncSaveStateManager final : public Story::StateManager {
 public:
     /// Nothing is written with slot managers other than the preferences store's.
     void SaveGame(const std::string& slotId) override;
-    /// Writes the slots, and the global state, that the run keeps in memory because the disk refused
-    /// them; raises while it still does, and they stay kept.
+    /// Writes the wardrobe's record, the slots and the global state that the run keeps in memory
+    /// because the disk refused them; raises while it still does, and they stay kept.
     void WriteKeptSlots();
+    /// Writes the wardrobe's record when the disk refused its last write; raises while it still does.
+    static void WriteKeptLook();
 };
 
 /// The protagonist's actor, which dresses itself from the wardrobe's current dressing.

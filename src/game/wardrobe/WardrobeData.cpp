@@ -127,11 +127,21 @@ void CharacterData::Save(const DressingData& currentDressed, const std::vector<s
     LoadToNovel();
     try {
         SaveLoadData::Instance()->Save(SaveKeys::WardrobeCurrentId, record);
+        unwritten = false;
     } catch (const std::exception& error) {
         // The run goes on in the look it shows, and the wardrobe still hands the story back; a run
         // that ends before a later write works finds the look that the disk last took.
+        unwritten = true;
         Engine::Log::Error("The wardrobe could not be stored: {}", error.what());
     }
+}
+
+void CharacterData::WriteKept() {
+    if (!unwritten) return;
+    SaveLoadData::Instance()->Save(
+        SaveKeys::WardrobeCurrentId,
+        WardrobeData{purchasedItems, unlockedItems, lastDressing.Var(), storyDressing});
+    unwritten = false;
 }
 
 void CharacterData::SaveStoryDressing(const StoryData& storyData) {

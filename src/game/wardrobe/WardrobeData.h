@@ -77,15 +77,22 @@ public:
     void LoadDressed();
     /// Sets the four story variables from the current dressing.
     void LoadToNovel() const;
-    /// Makes `currentDressed` the current dressing and writes the record with the given
-    /// collections and the snapshots, then sets the story variables.
+    /// Makes `currentDressed` the current dressing, sets the story variables, and writes the record
+    /// with the given collections and the snapshots. A write the disk refuses is logged and kept
+    /// for WriteKept.
     void Save(const DressingData& currentDressed, const std::vector<std::string>& purchased,
               const std::map<std::string, StoryData>& unlocked);
+    /// Writes the record again when its last write was refused; raises when the disk still
+    /// refuses it. A chapter's slot is written after it, so that the look a slot resumes with is
+    /// never newer than the one the disk holds.
+    void WriteKept();
     /// Keeps the current dressing as the snapshot of a finished chapter, in place of an earlier one.
     void SaveStoryDressing(const StoryData& storyData);
 
 private:
     DressingData lastDressing;
+    /// The last write of the record was refused.
+    bool unwritten = false;
 };
 
 } // namespace Verelta::Wardrobe

@@ -162,6 +162,7 @@ TEST_F(SlotWrites, TheWardrobeOpenedWhileTheDiskFailsHandsTheStoryBackAndItsLine
     game.Run("tap StoryPreviewUI/card/playButton");
     game.Run("tap StoryMenu/play");
     game.Await("Say nothing and watch");
+    EXPECT_EQ(game.State()["variables"]["Hairstyle"], "1") << "the look the slot was written with";
 }
 
 TEST_F(SlotWrites, AKillInTheFrameThatTakesTheTicketResumesTheChapterForFree) {
