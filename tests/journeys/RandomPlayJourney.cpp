@@ -29,6 +29,20 @@ struct RandomPlay : ::testing::Test {
     }
 };
 
+/// An offer of Stars bought in the shop, its store answering after 3 seconds: the steps to the
+/// buy tap, whose payment is still on its way.
+std::vector<std::string> SlowPurchaseBought() {
+    return {"launch",
+            "wait 3",
+            "tap DailyRewardUI/panel/receiveButton",
+            "wait 1",
+            "latency 3",
+            "tap LobbyUI/main/Navigation/tabs/shop",
+            "tap LobbyUI/main/ShopUI/starsSegment/root/OfferUI",
+            "wait 4",
+            "tap Sheets/BillingSheet/panel/buy"};
+}
+
 } // namespace
 
 TEST_F(RandomPlay, AFixedSetOfSeedsKeepsEveryPromise) {
@@ -117,15 +131,7 @@ TEST_F(RandomPlay, AConfirmedRestartTakesANewTicketThoughTheStoryHadASlot) {
 // start, by a device clock set back a day, begins one afresh whose Ticket a later start pays at the
 // threshold.
 TEST_F(RandomPlay, PromisesKeptOutOfTheStatesSightAreNotTakenForBroken) {
-    std::vector<std::string> slowPurchase{"launch",
-                                          "wait 3",
-                                          "tap DailyRewardUI/panel/receiveButton",
-                                          "wait 1",
-                                          "latency 3",
-                                          "tap LobbyUI/main/Navigation/tabs/shop",
-                                          "tap LobbyUI/main/ShopUI/starsSegment/root/OfferUI",
-                                          "wait 4",
-                                          "tap Sheets/BillingSheet/panel/buy"};
+    auto slowPurchase = SlowPurchaseBought();
     slowPurchase.insert(slowPurchase.end(), 45, "expect LobbyUI/main/Navigation/tabs/shop");
     slowPurchase.push_back("wait 4");
     std::vector<std::string> advertTakenAtQuit{"launch",
@@ -209,19 +215,8 @@ TEST_F(RandomPlay, AStopAskedForEndsThePlayBetweenStepsNeitherPassedNorFailed) {
 // A purchase that a quit leaves owed, before the store's answer, waits through a start without a cloud,
 // which has nowhere to keep what it pays, and is paid at the next start that has one.
 TEST_F(RandomPlay, AnOwedPurchaseWaitsThroughARunWithoutACloud) {
-    std::vector<std::string> script{"launch",
-                                    "wait 3",
-                                    "tap DailyRewardUI/panel/receiveButton",
-                                    "wait 1",
-                                    "latency 3",
-                                    "tap LobbyUI/main/Navigation/tabs/shop",
-                                    "tap LobbyUI/main/ShopUI/starsSegment/root/OfferUI",
-                                    "wait 4",
-                                    "tap Sheets/BillingSheet/panel/buy",
-                                    "quit",
-                                    "latency 0",
-                                    "fault cloud-dependencies on",
-                                    "launch"};
+    auto script = SlowPurchaseBought();
+    script.insert(script.end(), {"quit", "latency 0", "fault cloud-dependencies on", "launch"});
     script.insert(script.end(), 60, "wait 1");
     for (const char* each : {"quit", "fault cloud-dependencies off", "launch", "wait 5"})
         script.emplace_back(each);

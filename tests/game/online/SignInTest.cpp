@@ -12,6 +12,7 @@
 #include "services/IdToken.h"
 #include "services/cloud/EmbeddedCloud.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Verelta;
@@ -36,24 +37,30 @@ struct SignIn : Phones {
         ASSERT_GT(accounts.size(), static_cast<std::size_t>(account));
         phone.Do(fmt::format("tap \"{}\"", accounts[account]));
     }
+
+    /// The first phone: its user, with 7 Stars, links the first account and quits. `linked` looks at
+    /// the phone just after the link. Returns that user.
+    std::string FirstPhoneLinked(const std::function<void(Phone&, const std::string&)>& linked = {}) {
+        auto a = MakePhone("a");
+        a.Launch();
+        std::string user = Backend().UID();
+        StarsNow().SetCount(7);
+        LinkGoogleAccount(a, 0);
+        a.Do("wait 2");
+        if (linked) linked(a, user);
+        a.Do("quit");
+        return user;
+    }
 };
 
 } // namespace
 
 TEST_F(SignIn, TwoDataFoldersOnOneCloudFileLinkAndMerge) {
-    std::string first;
-    {
-        auto a = MakePhone("a");
-        a.Launch();
-        first = Backend().UID();
-        StarsNow().SetCount(7);
-        LinkGoogleAccount(a, 0);
-        a.Do("wait 2");
+    std::string first = FirstPhoneLinked([&](Phone& a, const std::string& user) {
         EXPECT_TRUE(Backend().IsAuthenticated());
-        EXPECT_EQ(Backend().UID(), first) << "a link keeps the user";
+        EXPECT_EQ(Backend().UID(), user) << "a link keeps the user";
         EXPECT_EQ(a.State()["profile"], (nlohmann::json{{"Stars", 7}, {"Tickets", 3}}));
-        a.Do("quit");
-    }
+    });
     {
         auto b = MakePhone("b");
         b.Do("latency 0.5");
@@ -97,16 +104,7 @@ TEST_F(SignIn, TwoDataFoldersOnOneCloudFileLinkAndMerge) {
 }
 
 TEST_F(SignIn, WhatIsPaidWhileAMergesCountsAreReadGoesOnTopOfThem) {
-    std::string first;
-    {
-        auto a = MakePhone("a");
-        a.Launch();
-        first = Backend().UID();
-        StarsNow().SetCount(7);
-        LinkGoogleAccount(a, 0);
-        a.Do("wait 2");
-        a.Do("quit");
-    }
+    std::string first = FirstPhoneLinked();
     auto b = MakePhone("b");
     b.Launch();
     StarsNow().SetCount(40);
