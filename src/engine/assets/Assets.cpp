@@ -280,16 +280,11 @@ std::shared_ptr<Sprite> Assets::FinishNow(Job& job) {
         if (queued != pending.end()) {
             auto taken = std::move(*queued);
             pending.erase(queued);
+            ++decoding;
             lock.unlock();
             SDL_Surface* surface = Decode(job.path);
             lock.lock();
-            if (surface)
-                job.surface = surface;
-            else
-                job.error = fmt::format("Could not decode {}: {}", job.path.string(), IMG_GetError());
-            job.decoded = true;
-            decoded.push_back(std::move(taken));
-            if (pending.empty() && decoding == 0) idle.notify_all();
+            HandOver(std::move(taken), surface);
         } else {
             decodedOne.wait(lock, [&] { return job.decoded; });
         }
@@ -312,16 +307,20 @@ void Assets::WorkerLoop() {
         }
         SDL_Surface* surface = Decode(job->path);
         std::scoped_lock lock(mutex);
-        if (surface)
-            job->surface = surface;
-        else
-            job->error = fmt::format("Could not decode {}: {}", job->path.string(), IMG_GetError());
-        job->decoded = true;
-        decoded.push_back(job);
-        --decoding;
-        decodedOne.notify_all();
-        if (pending.empty() && decoding == 0) idle.notify_all();
+        HandOver(std::move(job), surface);
     }
+}
+
+void Assets::HandOver(std::shared_ptr<Job> job, SDL_Surface* surface) {
+    if (surface)
+        job->surface = surface;
+    else
+        job->error = fmt::format("Could not decode {}: {}", job->path.string(), IMG_GetError());
+    job->decoded = true;
+    decoded.push_back(std::move(job));
+    --decoding;
+    decodedOne.notify_all();
+    if (pending.empty() && decoding == 0) idle.notify_all();
 }
 
 void Assets::Poll(bool waitForDecodes) {

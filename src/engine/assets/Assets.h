@@ -165,6 +165,8 @@ private:
     /// Finishes a picture asked for on a worker that is wanted at once: decodes it here when no
     /// worker has taken it yet, or waits for the worker that has. Its waiters still resume at Poll.
     std::shared_ptr<Sprite> FinishNow(Job& job);
+    /// With the lock held: a decode, by a worker or by FinishNow, is done and waits for Poll.
+    void HandOver(std::shared_ptr<Job> job, SDL_Surface* surface);
 
     std::mutex mutex;
     std::condition_variable wake;
