@@ -15,6 +15,8 @@
 #include "game/startup/GameLifeCycle.h"
 #include "game/wardrobe/WardrobeController.h"
 
+#include "engine/base/Log.h"
+
 #include <algorithm>
 #include <fmt/format.h>
 
@@ -43,11 +45,23 @@ void RestartItem::ShowSubmissionMenu() {
         nullptr);
 }
 
+void RestartItem::TryRestart() {
+    try {
+        Restart();
+    } catch (const std::exception& error) {
+        Engine::Log::Error("The chapter could not be restarted: {}", error.what());
+    }
+}
+
 void RestartItem::Restart() {
     auto* stories = StoryController::Instance();
     StoryData data(stories->CurrentStoryId(), 0, chapter - 1);
-    ResetData(data);
+    // The place goes first. The story resumes with the lists' contributions as they stand, so lists
+    // taken back under a slot that stays would resume its line without the picks read before it; a
+    // restart that a kill or the disk stops after the slot is gone leaves the lists as they were, and
+    // the next Play starts the chapter the story is at anew.
     DeleteSlot();
+    ResetData(data);
     auto& lobby = *lobbyUI;
     if (auto* navigation = lobby.GetNavigation()) navigation->OnChapterRestarted();
     lobby.OpenStoryMenu();
@@ -58,8 +72,14 @@ void RestartItem::Restart() {
 
 void RestartItem::ResetData(StoryData data) {
     auto& story = StoryController::Instance()->CurrentStory();
-    for (int index = chapter - 1; index <= story.PassedChaptersCount(); ++index)
-        ResetChapterVariables(StoryData(data.story, 0, index));
+    ChapterVariablesKept kept;
+    try {
+        for (int index = chapter - 1; index <= story.PassedChaptersCount(); ++index)
+            ResetChapterVariables(StoryData(data.story, 0, index));
+    } catch (...) {
+        kept.PutBack();
+        throw;
+    }
     if (!Configs::Instance()->globalSettings.ResetDressing()) return;
     // A wardrobe not yet set up has no look of this run to take back: its record is read later.
     if (auto* wardrobe = Wardrobe::WardrobeController::Instance(); wardrobe && wardrobe->Data())

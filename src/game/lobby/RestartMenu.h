@@ -30,7 +30,8 @@ public:
     /// "· Chapter 3 ....", in the current language.
     static std::string Caption(int chapter);
     void ShowSubmissionMenu();
-    void TryRestart() { Restart(); }
+    /// A restart that the disk refuses leaves the story where it was, and the dialog closes.
+    void TryRestart();
     /// Rolls the current story back to this chapter and starts it anew, for a Ticket.
     void Restart();
     void ResetData(StoryData data);

@@ -293,4 +293,20 @@ void SaveChangedChapterVariables() {
     MascotsController::Instance()->SaveChangedVariables();
 }
 
+ChapterVariablesKept::ChapterVariablesKept()
+    : stats(StatsController::Instance()->stats),
+      relationships(RelationshipsController::Instance()->relationships()),
+      mascots(MascotsController::Instance()->mascots()) {}
+
+void ChapterVariablesKept::PutBack() {
+    auto putBack = [](auto& list, const auto& kept) {
+        list = kept;
+        for (auto& variable : list)
+            PushTotal(NameOf(variable), variable.TotalValue());
+    };
+    putBack(StatsController::Instance()->stats, stats);
+    putBack(RelationshipsController::Instance()->relationships(), relationships);
+    putBack(MascotsController::Instance()->mascots(), mascots);
+}
+
 } // namespace Verelta

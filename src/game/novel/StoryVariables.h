@@ -216,4 +216,19 @@ void SaveChapterVariables();
 /// which is written at every line, where most lines change none of them.
 void SaveChangedChapterVariables();
 
+/// The three lists as they stand when it is made. A reset of several chapters that a write stops
+/// half way puts them back, so that the story and its pages go on with the contributions they had;
+/// a list stored meanwhile differs from memory then, and the next save stores it again.
+class ChapterVariablesKept {
+public:
+    ChapterVariablesKept();
+    /// The lists in memory as they were, each total pushed again.
+    void PutBack();
+
+private:
+    std::vector<Stat> stats;
+    std::vector<VariableData> relationships;
+    std::vector<VariableData> mascots;
+};
+
 } // namespace Verelta

@@ -166,6 +166,9 @@ Engine::Task<> WardrobeController::ClosedFromNovel(bool openStore) {
         bool finished = StoryController::Instance()->CurrentStory().IsChapterComplete();
         if (lobbyUI && !finished) lobbyUI->ToggleStoryOverlay(true);
         GameLifeCycle::Instance()->SetState(State::StoryPlaying);
+        // Back in the story is a rest like a line shown: the slot is written again, and with it one
+        // that a failing disk refused while the wardrobe was open.
+        NovelController::Instance()->SaveProgress();
         co_return;
     }
     co_await NovelController::Instance()->OnExitStory(false);

@@ -37,8 +37,9 @@ void PreferencesSlotManager<TMap>::WriteKept() {
 
 template <typename TMap>
 void PreferencesSlotManager<TMap>::DeleteSaveSlot(const std::string& slotId) {
-    unwritten.erase(slotId);
+    // A slot kept in memory stays when the disk refuses to delete the older one under it.
     if (preferences->HasKey(KeyOf(slotId))) preferences->DeleteKey(KeyOf(slotId));
+    unwritten.erase(slotId);
 }
 
 template <typename TMap>

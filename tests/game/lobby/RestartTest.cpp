@@ -155,3 +155,47 @@ TEST_F(Restart, CancellingTheConfirmationChangesNothing) {
     EXPECT_EQ(Bell().PassedChaptersCount(), 2);
     game.Run("expect RestartMenu/sheet/closeButton");
 }
+
+TEST_F(Restart, ARestartTheDiskRefusesLeavesThePlaceAndTheContributions) {
+    LeaveAChapter();
+    PlayedUpTo(2);
+    SaveChapterVariables();
+    int tickets = Wallet::Instance()->Tickets().Count();
+    OpenList();
+    game.Run("fault disk-write on");
+    game.Run("tap chapter1/restartButton");
+    game.Run("tap SubmissionMenu/panel/accept");
+    game.Frames(10);
+    EXPECT_EQ(Tactics(), 7);
+    EXPECT_EQ(Bell().PassedChaptersCount(), 2);
+    game.Run("expect RestartMenu/sheet/closeButton");
+
+    game.Run("fault disk-write off");
+    game.Run("tap RestartMenu/sheet/closeButton");
+    game.Run("tap StoryMenu/play");
+    game.Await("Evening.");
+    EXPECT_EQ(Tactics(), 7) << "the place resumes with what was read before it";
+    EXPECT_EQ(Wallet::Instance()->Tickets().Count(), tickets);
+}
+
+TEST_F(Restart, ARestartStoppedAfterThePlaceIsGoneLeavesTheContributionsAsTheyWere) {
+    LeaveAChapter();
+    PlayedUpTo(2);
+    SaveChapterVariables();
+    OpenList();
+    // The disk takes the slot's deletion and refuses what follows, as a full disk does, or a kill
+    // just after it.
+    Engine::Application::Current().GetDisk()->FailAfterSteps(1);
+    game.Run("tap chapter1/restartButton");
+    game.Run("tap SubmissionMenu/panel/accept");
+    game.Frames(10);
+    EXPECT_FALSE(Slots().SaveSlotExists(NovelController::SlotName(0)));
+    EXPECT_EQ(Tactics(), 7) << "put back in memory";
+    EXPECT_EQ(Bell().PassedChaptersCount(), 2);
+
+    game.Run("fault disk-write off");
+    game.Run("kill");
+    game.LaunchToLobby();
+    EXPECT_EQ(Tactics(), 7) << "and on disk";
+    EXPECT_FALSE(Slots().SaveSlotExists(NovelController::SlotName(0)));
+}

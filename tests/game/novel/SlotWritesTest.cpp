@@ -1,9 +1,8 @@
 // The slot that a chapter writes as it starts and as the reader moves on, in the real game: a kill
 // in the very frame that charges the chapter, a stat changed before a kill, a failing disk and a slot
 // deleted under a live chapter, a chapter left and resumed while the disk fails, the story's wardrobe
-// opened and left while it fails, a chapter finished while it fails, and the stats stored once it
-// works again.
-// The journeys kill the shipped story at every kind of moment.
+// opened and left while it fails and closed once it works, a chapter finished while it fails, and the stats
+// stored once it works again. The journeys kill the shipped story at every kind of moment.
 
 #include "game/GameDrive.h"
 #include "game/GameRun.h"
@@ -163,6 +162,25 @@ TEST_F(SlotWrites, TheWardrobeOpenedWhileTheDiskFailsHandsTheStoryBackAndItsLine
     game.Run("tap StoryMenu/play");
     game.Await("Say nothing and watch");
     EXPECT_EQ(game.State()["variables"]["Hairstyle"], "1") << "the look the slot was written with";
+}
+
+TEST_F(SlotWrites, TheWardrobeClosedOnceTheDiskWorksWritesTheLineThatTheFailureKeptBack) {
+    Play("Evening.");
+    game.Run("fault disk-write on");
+    ReadTo("The bell falls silent.");
+    game.Run("tap StoryOverlay/eyeButton");
+    game.Run("tap StoryOverlay/panel/wardrobeButton");
+    game.Frames(30);
+    game.Run("fault disk-write off");
+    game.Run("tap BottomPanel/applyButton");
+    game.Frames(30);
+    ASSERT_EQ(game.State()["state"], "StoryPlaying");
+    game.Run("kill");
+    game.LaunchToLobby();
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    game.Await("The bell falls silent.");
+    EXPECT_FALSE(game.Shows("Evening.")) << "the line on screen, not the last one the disk took";
 }
 
 TEST_F(SlotWrites, AKillInTheFrameThatTakesTheTicketResumesTheChapterForFree) {
