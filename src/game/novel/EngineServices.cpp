@@ -2,10 +2,12 @@
 
 #include "game/novel/StoryVariables.h"
 #include "game/novel/choices/CustomChoiceHandler.h"
+#include "game/startup/GameLifeCycle.h"
 #include "game/util/Unicode.h"
 #include "game/wardrobe/WardrobeController.h"
 
 #include "engine/base/Log.h"
+#include "story/views/CustomUI.h"
 
 #include <climits>
 
@@ -55,10 +57,21 @@ void SyncSaveStateManager::SaveGame(const std::string& slotId) {
         Engine::Log::Error("The wardrobe could not be stored before the story's place: {}", error.what());
     }
     if (auto* slots = dynamic_cast<Story::PreferencesGameSlotManager*>(&GameSlotManager()))
-        slots->Save(slotId, CaptureGameState());
+        slots->Save(slotId, StoryWithoutTheWardrobe(CaptureGameState()));
     if (dynamic_cast<Story::PreferencesGlobalSlotManager*>(&GlobalSlotManager())) SaveGlobal();
     // The disk works again: what it refused before goes with this write.
     WriteKeptSlots();
+}
+
+Story::GameStateMap SyncSaveStateManager::StoryWithoutTheWardrobe(Story::GameStateMap map) {
+    // The story's wardrobe turns the story's input off and hides its interface until it gives the
+    // story back, and it gives them back whatever they were. A resume does not open the wardrobe
+    // again (a chapter's wardrobe command does, running once more), so a slot written meanwhile holds
+    // the story as the wardrobe will give it back: one resumed as it is would never take a tap.
+    if (GameLifeCycle::Instance()->State() != GameLifeCycle::GameState::WardrobeFromStory) return map;
+    map.SetState(Story::InputManager::GameState{true});
+    map.SetState(Story::UIManager::GameState{true, true});
+    return map;
 }
 
 void SyncSaveStateManager::WriteKeptLook() {

@@ -38,6 +38,10 @@ public:
     void WriteKeptSlots();
     /// Writes the wardrobe's record when the disk refused its last write; raises while it still does.
     static void WriteKeptLook();
+
+private:
+    /// The state as a slot stores it: while the story's wardrobe holds the story, as it will be given back.
+    static Story::GameStateMap StoryWithoutTheWardrobe(Story::GameStateMap map);
 };
 
 /// The protagonist's actor, which dresses itself from the wardrobe's current dressing.

@@ -127,30 +127,7 @@ void NovelController::WriteSlot() {
     }
 }
 
-void NovelController::SaveProgress() {
-    if (!MayWriteSlot()) return;
-    if (!WardrobeHandingBack()) {
-        WriteSlot();
-    } else if (!writeDeferred) {
-        Spawn(WriteOnceWardrobeIsBack());
-    }
-}
-
-bool NovelController::WardrobeHandingBack() {
-    auto* wardrobe = Wardrobe::WardrobeController::Instance();
-    return wardrobe && !wardrobe->IsOpen() &&
-           GameLifeCycle::Instance()->State() == GameLifeCycle::GameState::WardrobeFromStory;
-}
-
-Engine::Task<> NovelController::WriteOnceWardrobeIsBack() {
-    writeDeferred = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{writeDeferred};
-    co_await Engine::WaitUntil([] { return !WardrobeHandingBack(); });
-    WriteSlot();
-}
+void NovelController::SaveProgress() { WriteSlot(); }
 
 void NovelController::SaveCurrentScenarioAsync() {
     auto* story = StoryController::Instance();
@@ -183,8 +160,6 @@ void NovelController::SaveSync() {
         return;
     if (StoryController::Instance()->CurrentStory().IsChapterComplete() || !MayWriteSlot()) return;
     Engine::Log::Info("SaveSync");
-    // Written while the wardrobe hands the story back, the slot would resume with the input off; the
-    // one written as the wardrobe opened stands until then.
     SaveProgress();
 }
 

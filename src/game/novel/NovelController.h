@@ -69,7 +69,7 @@ public:
     /// The focus-loss save: only while an unfinished chapter plays (or its wardrobe is open).
     void SaveSync();
     /// The reader moved on (a line shows, a view was put away): the live chapter's slot is written
-    /// now, or, while the story's wardrobe is handing the story back, once it has.
+    /// now.
     void SaveProgress();
     /// The save-store value "Label"; nothing writes it.
     std::optional<std::string> GetSavedScenarioLabel();
@@ -96,10 +96,6 @@ private:
     /// Writes the slot and the variables when the live chapter may. A write that fails is logged
     /// (once, until one succeeds again) and the story goes on.
     void WriteSlot();
-    /// Between the story's wardrobe closing and the story's input coming back: a slot written then
-    /// would resume with the input off.
-    static bool WardrobeHandingBack();
-    Engine::Task<> WriteOnceWardrobeIsBack();
 
     Engine::Connection languageChanged;
     Engine::Connection settled;
@@ -109,7 +105,6 @@ private:
     /// The live chapter's slot was deleted: it stays deleted until the next start.
     bool dropped = false;
     bool writeFailing = false;
-    bool writeDeferred = false;
 };
 
 } // namespace Verelta

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "story/playback/ScriptPlayer.h"
 #include "story/services/StoryEngine.h"
+#include "story/views/CustomUI.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,26 @@ TEST_F(SlotWrites, TheWardrobeClosedOnceTheDiskWorksWritesTheLineThatTheFailureK
     game.Run("tap StoryMenu/play");
     game.Await("The bell falls silent.");
     EXPECT_FALSE(game.Shows("Evening.")) << "the line on screen, not the last one the disk took";
+}
+
+TEST_F(SlotWrites, ASlotWrittenWhileTheStorysWardrobeIsOpenResumesAStoryThatReadsOn) {
+    Play("Evening.");
+    game.Run("tap StoryOverlay/eyeButton");
+    game.Run("tap StoryOverlay/panel/wardrobeButton");
+    game.Frames(30);
+    ASSERT_EQ(game.State()["state"], "WardrobeFromStory");
+    game.Run("pause");
+    // Stored as the wardrobe will give the story back: a resume does not open the wardrobe again.
+    auto slot = Story::StoryEngine::GetService<SyncSaveStateManager>().GameSlotManager().Load(
+        NovelController::SlotName(0));
+    EXPECT_TRUE(slot.GetState<Story::InputManager::GameState>().value().processInput);
+    EXPECT_TRUE(slot.GetState<Story::UIManager::GameState>().value().visible);
+    game.Run("kill");
+    game.LaunchToLobby();
+    game.Run("tap StoryPreviewUI/card/playButton");
+    game.Run("tap StoryMenu/play");
+    game.Await("Evening.");
+    ReadTo("The bell falls silent.");
 }
 
 TEST_F(SlotWrites, AKillInTheFrameThatTakesTheTicketResumesTheChapterForFree) {
