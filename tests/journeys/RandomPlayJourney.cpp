@@ -150,8 +150,15 @@ TEST_F(RandomPlay, PromisesKeptOutOfTheStatesSightAreNotTakenForBroken) {
         // The start's reply of the time service goes stale.
         "wait 11", "tap StoryPreviewUI/card/playButton", "tap StoryMenu/play", "quit", "latency 0",
         "clock -86400", "launch", "wait 5", "quit", "wait 2000", "launch", "wait 5"};
+    // The purchase's Stars come while the advert plays; its reward still waits for the quit.
+    auto advertTakenAtQuitAfterAPurchase = SlowPurchaseBought();
+    advertTakenAtQuitAfterAPurchase.insert(advertTakenAtQuitAfterAPurchase.end(),
+                                           {"tap LobbyUI/main/CurrenciesPanel/StartsIndicator", "wait 20",
+                                            "expect NotificationMenu/panel/accept", "quit", "latency 0",
+                                            "clock 900", "launch", "wait 5"});
     std::uint64_t seed = 9;
-    for (auto* script : {&slowPurchase, &advertTakenAtQuit, &intervalNeverStored}) {
+    for (auto* script :
+         {&slowPurchase, &advertTakenAtQuit, &intervalNeverStored, &advertTakenAtQuitAfterAPurchase}) {
         // A data folder each.
         auto options = Options(seed++, 0);
         options.language = "en";
@@ -162,43 +169,51 @@ TEST_F(RandomPlay, PromisesKeptOutOfTheStatesSightAreNotTakenForBroken) {
     }
 }
 
-// While the disk fails the run resumes the place it could not write, and the next run the one on disk:
-// neither is taken for a slot gone wrong.
+// While the disk fails the run resumes the place it could not write, and the next run the one on disk;
+// once it works again, the next rest writes the place, though the line stays (its choices): neither
+// is taken for a slot gone wrong.
 TEST_F(RandomPlay, SlotsKeptOnlyByTheRunWhileTheDiskFailsAreFollowed) {
-    std::vector<std::string> script{
+    const std::vector<std::string> start{
         "launch",
         "wait 3",
         "tap DailyRewardUI/panel/receiveButton",
         "wait 1",
         "tap LobbyUI/main/mainMenu/CarouselPreview/previews/StoryPreviewUI/card/playButton",
         "tap LobbyUI/main/StoryMenu/details/play",
-        "wait 2",
-        "advance",
-        "wait 2",
-        "fault disk-write on",
-        "advance",
-        "wait 1",
-        "tap \"Say nothing and watch\"",
-        "wait 2",
-        "tap StoryOverlay/eyeButton",
-        "tap StoryOverlay/panel/homeButton",
-        "wait 1",
-        "tap LobbyUI/main/StoryMenu/details/play",
-        "wait 2",
-        "fault disk-write off",
+        "wait 2"};
+    const std::vector<std::string> killedAndResumed{
         "kill",
         "launch",
         "wait 3",
         "tap LobbyUI/main/mainMenu/CarouselPreview/previews/StoryPreviewUI/card/playButton",
         "tap LobbyUI/main/StoryMenu/details/play",
         "wait 2"};
-    auto options = Options(12, 0);
-    options.language = "en";
-    RandomPlayer player(options);
-    auto result = player.Play(script);
-    EXPECT_TRUE(result.passed) << result.failure << "\n" << player.Script();
-    EXPECT_EQ(result.steps, static_cast<int>(script.size())) << player.Script();
-    EXPECT_GE(result.lookChecks, 2) << "both resumes were judged\n" << player.Script();
+    struct Case {
+        std::vector<std::string> middle;
+        int resumesJudged;
+    };
+    const Case cases[] = {
+        {{"advance", "wait 2", "fault disk-write on", "advance", "wait 1", "tap \"Say nothing and watch\"",
+          "wait 2", "tap StoryOverlay/eyeButton", "tap StoryOverlay/panel/homeButton", "wait 1",
+          "tap LobbyUI/main/StoryMenu/details/play", "wait 2", "fault disk-write off"},
+         2},
+        {{"fault disk-write on", "advance", "wait 2", "fault disk-write off", "advance", "wait 1",
+          "expect \"Say nothing and watch\""},
+         1},
+    };
+    std::uint64_t seed = 12;
+    for (auto& [middle, resumesJudged] : cases) {
+        auto script = start;
+        script.insert(script.end(), middle.begin(), middle.end());
+        script.insert(script.end(), killedAndResumed.begin(), killedAndResumed.end());
+        auto options = Options(seed++, 0);
+        options.language = "en";
+        RandomPlayer player(options);
+        auto result = player.Play(script);
+        EXPECT_TRUE(result.passed) << result.failure << "\n" << player.Script();
+        EXPECT_EQ(result.steps, static_cast<int>(script.size())) << player.Script();
+        EXPECT_GE(result.lookChecks, resumesJudged) << "the resumes were judged\n" << player.Script();
+    }
 }
 
 TEST_F(RandomPlay, AStopAskedForEndsThePlayBetweenStepsNeitherPassedNorFailed) {

@@ -493,7 +493,12 @@ void RandomPlayer::FollowAdvert(const json& state) {
     if (walletSeen) advertRewardAtQuit = false;
     for (auto& control : state["controls"])
         if (control.value("path", "").starts_with("Sheets/AdvertSheet/")) advertWatched = true;
-    if (ChangesOf(state).starsEarned) advertWatched = false;
+    // Its reward is an income of its own size: a purchase paid meanwhile leaves it owed.
+    if (state["events"].is_array())
+        for (auto& event : state["events"])
+            if (event.value("name", "") == "stars_income" &&
+                event["parameters"].value("count", std::int64_t{0}) == advertReward)
+                advertWatched = false;
 }
 
 void RandomPlayer::KeepSlot(int id, Slot slot, bool written) {
@@ -508,12 +513,12 @@ void RandomPlayer::KeepSlot(int id, Slot slot, bool written) {
     slots[id] = slot;
     // A rest that came before the disk failed was written then; the line the failure left on screen
     // is written only at the next rest, or by a write of the game's own (leaving, losing the focus).
-    if (faultsOn.contains("disk-write") || (!written && staleLine)) {
+    if (faultsOn.contains("disk-write") || (!written && staleRest)) {
         unwritten.insert(id);
     } else {
         TakeKeptSlots();
         stored[id] = slot;
-        staleLine.reset();
+        staleRest.reset();
     }
 }
 
@@ -595,9 +600,11 @@ void RandomPlayer::CheckSlots(const json& state) {
     // or, after a pick whose line has not come yet, where she stood a step before. Not while a resume
     // is still to be judged against the slot it came from; the look is unknown while the wardrobe is
     // open. While the disk fails the run keeps the slot it could not write, at every rest as ever; once
-    // the disk works again, the one on disk is older until a new line shows.
-    if (disk) staleLine = state["line"];
-    if (staleLine && state["line"] != *staleLine && !disk) staleLine.reset();
+    // the disk works again, the one on disk is older until the story comes to rest anew: a new line,
+    // or, beneath the story's wardrobe, which hides the line, the script moving to or from a text.
+    auto rest = json::array({state["line"], state["story"].is_object() ? state["story"]["reading"] : json()});
+    if (disk) staleRest = rest;
+    if (staleRest && rest != *staleRest && !disk) staleRest.reset();
     if (Live(state) && Live(last) && Playing(state) && slot && !state["story"].value("complete", true) &&
         !resuming) {
         auto moment = MomentOf(state);

@@ -215,8 +215,9 @@ private:
     std::set<int> unwritten;
     /// Stories whose slot this run has looked at.
     std::set<int> seenThisRun;
-    /// The line shown while the disk failed: the slot holds an older place until another line shows.
-    std::optional<nlohmann::json> staleLine;
+    /// The line shown while the disk failed, and whether the script waited on a text: the slot holds
+    /// an older place until the story rests elsewhere.
+    std::optional<nlohmann::json> staleRest;
     /// The moment before a pause, to be found again after the resume.
     std::optional<Moment> beforePause;
     /// A resume from a slot is awaited: the story and the chapter's state when the Play was tapped.
