@@ -33,16 +33,24 @@ void Settings::SetCurrentLanguage(Language language) {
 
 void Settings::Initialize() {
     auto& preferences = Preferences();
-    if (!preferences.HasKey(locationKey)) return SetCurrentLanguage(GetDefaultLanguage());
-    auto stored = static_cast<Language>(preferences.GetInt(locationKey));
-    // The game stores only the languages it has a table for; any other number would leave every
-    // text empty at every start.
-    if (stored != Language::English && stored != Language::Russian) {
-        Engine::Log::Error("The stored language {} is none the game has; the device's is used",
-                           static_cast<int>(stored));
-        return SetCurrentLanguage(GetDefaultLanguage());
+    auto language = GetDefaultLanguage();
+    if (preferences.HasKey(locationKey)) {
+        auto stored = static_cast<Language>(preferences.GetInt(locationKey));
+        // The game stores only the languages it has a table for; any other number would leave every
+        // text empty at every start.
+        if (stored == Language::English || stored == Language::Russian)
+            language = stored;
+        else
+            Engine::Log::Error("The stored language {} is none the game has; the device's is used",
+                               static_cast<int>(stored));
     }
-    SetCurrentLanguage(stored);
+    try {
+        SetCurrentLanguage(language);
+    } catch (const std::exception& error) {
+        // A disk that refuses the write leaves the game in the language it read: the next start
+        // reads the same.
+        Engine::Log::Error("The language could not be stored: {}", error.what());
+    }
 }
 
 Settings::Language Settings::GetDefaultLanguage() {

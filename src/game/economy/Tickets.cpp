@@ -86,14 +86,26 @@ Engine::Task<> Tickets::CreateRegenerationTimer(Engine::DateTime due) {
     timerAdvanced = 0;
     regenerationTimer = std::make_unique<Timer>(timerLength, [this] { Regenerate(); });
     standInStored = false;
-    Store().SetString(SaveKeys::TicketsUpdateTime, due.ToInvariantString());
+    StoreDue(due);
+}
+
+bool Tickets::StoreDue(Engine::DateTime due) {
+    try {
+        Store().SetString(SaveKeys::TicketsUpdateTime, due.ToInvariantString());
+        return true;
+    } catch (const std::exception& error) {
+        // The interval runs on in this run; the next start finds the due time that the disk last took.
+        Engine::Log::Error("The Tickets' due time could not be stored: {}", error.what());
+        return false;
+    }
 }
 
 void Tickets::ForgetStoredDue() {
     try {
         if (Store().HasKey(SaveKeys::TicketsUpdateTime)) Store().DeleteKey(SaveKeys::TicketsUpdateTime);
     } catch (const std::exception& error) {
-        // The interval still runs; only a kill before it stores its due time may pay from the old one.
+        // The Tickets go on in this run; a due time left beside the threshold is never paid from,
+        // and a kill before the next interval stores its own may pay from this one.
         Engine::Log::Error("The due time of an earlier Ticket interval could not be removed: {}",
                            error.what());
     }
@@ -123,10 +135,9 @@ void Tickets::Regenerate() {
     if (count + paid < Config().thresholdToRegenerateTickets) {
         auto ranOutAt = timerDue + Engine::TimeSpan::FromSeconds(timerAdvanced - timerLength);
         auto nextDue = ranOutAt + Engine::TimeSpan::FromSeconds(interval - carriedSeconds);
-        Store().SetString(SaveKeys::TicketsUpdateTime, nextDue.ToInvariantString());
-        standInStored = true;
+        standInStored = StoreDue(nextDue);
     } else {
-        Store().DeleteKey(SaveKeys::TicketsUpdateTime);
+        ForgetStoredDue();
     }
     Add(paid);
     carriedSeconds = 0;
@@ -151,7 +162,7 @@ Engine::Task<> Tickets::LoadOfflineTimer() {
         running.Add(CreateRegenerationTimer(*due));
     } else {
         // The catch-up fills up to the threshold and no interval runs on from the stored one.
-        Store().DeleteKey(SaveKeys::TicketsUpdateTime);
+        ForgetStoredDue();
         SetCount(threshold);
     }
 }

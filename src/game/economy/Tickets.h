@@ -43,8 +43,11 @@ private:
     Engine::Task<> CreateRegenerationTimer(Engine::DateTime due);
     void Regenerate();
     Engine::Task<> LoadOfflineTimer();
-    /// Drops a stored due time, which no running interval owns, when a new interval starts.
+    /// Drops the stored due time, which no running interval owns: when a new interval starts, or
+    /// when the Tickets reach the threshold. A disk that refuses is logged.
     void ForgetStoredDue();
+    /// Stores an interval's due time; a disk that refuses is logged, and false says so.
+    bool StoreDue(Engine::DateTime due);
 
     std::unique_ptr<Timer> regenerationTimer;
     bool isRegenerating = false;

@@ -25,6 +25,15 @@ struct TicketsRun : Phones {
                     {"BuildSettings", std::move(build)}});
     }
     std::filesystem::path Data() const { return root.Path() / "phone"; }
+    /// A new player's game, closed with an interval due that long ago and 200 s of it counted.
+    void CloseWithADueTime(Phone& phone, int dueSecondsAgo) {
+        phone.Launch();
+        phone.Do("quit");
+        Engine::Preferences preferences(Data());
+        auto due = Engine::DateTime::Now() - Engine::TimeSpan::FromSeconds(dueSecondsAgo);
+        preferences.SetString(SaveKeys::TicketsUpdateTime, due.ToInvariantString());
+        preferences.SetInt(Tickets::SecondsCountedKey, 200);
+    }
 
     static Tickets& TheTickets() { return Wallet::Instance()->Tickets(); }
     static int Count(Phone& phone) { return phone.State()["tickets"]; }
@@ -109,14 +118,7 @@ TEST_F(TicketsRun, TheStartCatchesUpTheTicketsOfTheTimeTheGameWasClosed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dueSecondsAgo);
         auto phone = FreshPhone("phone");
-        phone.Launch();
-        phone.Do("quit");
-        {
-            Engine::Preferences preferences(Data());
-            auto due = Engine::DateTime::Now() - Engine::TimeSpan::FromSeconds(c.dueSecondsAgo);
-            preferences.SetString(SaveKeys::TicketsUpdateTime, due.ToInvariantString());
-            preferences.SetInt(Tickets::SecondsCountedKey, 200);
-        }
+        CloseWithADueTime(phone, c.dueSecondsAgo);
         EXPECT_EQ(phone.Launch()["tickets"], c.atStart);
         if (c.nextIn == 0) {
             EXPECT_FALSE(TheTickets().IsRegenerating());
@@ -202,5 +204,28 @@ TEST_F(TicketsRun, ATicketSpentAtTheThresholdJustBeforeTheGameEndsDoesNotComeBac
         EXPECT_EQ(Count(phone), 4);
         phone.Do("wait 15");
         EXPECT_EQ(Count(phone), 5) << "a fresh interval runs from the start";
+    }
+}
+
+TEST_F(TicketsRun, ADiskThatRefusesEveryWriteStillStartsAndPaysTheClosedTimeAndTheRunningOne) {
+    UseWallet(600);
+    struct Case {
+        int dueSecondsAgo;
+        int atStart;
+    };
+    // The catch-up to the threshold drops the stored due time; short of it an interval runs on.
+    for (const Case& c : {Case{1000, 5}, Case{300, 3}}) {
+        SCOPED_TRACE(c.dueSecondsAgo);
+        auto phone = FreshPhone("phone");
+        CloseWithADueTime(phone, c.dueSecondsAgo);
+        phone.Do("fault disk-write on");
+        auto state = phone.Launch();
+        EXPECT_EQ(state["state"], "Lobby");
+        EXPECT_EQ(state["tickets"], c.atStart);
+        if (c.atStart < 5) {
+            phone.Do("wait 602");
+            EXPECT_EQ(Count(phone), c.atStart + 1) << "the interval that the disk could not store";
+        }
+        phone.Do("fault disk-write off");
     }
 }
