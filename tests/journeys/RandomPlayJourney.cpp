@@ -216,6 +216,40 @@ TEST_F(RandomPlay, SlotsKeptOnlyByTheRunWhileTheDiskFailsAreFollowed) {
     }
 }
 
+// An item taken from the carousel jumps once the view has faded; a slot written before it lands
+// resumes on the line it jumps to, which no state had shown.
+TEST_F(RandomPlay, AnItemsJumpWrittenOnItsWayIsNotTakenForAWrongPlace) {
+    auto views = Verelta::Testing::ContentWith(root.Path() / "views", nlohmann::json::object(),
+                                               Verelta::Testing::CommandChapters());
+    std::vector<std::string> script{
+        "launch",
+        "wait 3",
+        "tap DailyRewardUI/panel/receiveButton",
+        "wait 1",
+        "tap LobbyUI/main/mainMenu/CarouselPreview/previews/StoryPreviewUI/card/playButton",
+        "tap LobbyUI/main/StoryMenu/details/play"};
+    // Read on to the carousel, putting the single item away and closing the picture on the way;
+    // taps beyond it find the printer covered, or nothing to tap.
+    for (int tap = 0; tap < 20; ++tap)
+        script.insert(script.end(),
+                      {"advance", "wait 0.5", "tap \"Put it on\"", "tap Story/Views/Image/closeButton"});
+    script.insert(script.end(),
+                  {"expect Story/Views/ItemView/card/leftButton", "tap Story/Views/ItemView/card/accept",
+                   "pause", "kill", "launch", "wait 3",
+                   "tap LobbyUI/main/mainMenu/CarouselPreview/previews/StoryPreviewUI/card/playButton",
+                   "tap LobbyUI/main/StoryMenu/details/play", "wait 2", "expect \"You take the coin.\""});
+    auto options = Options(14, 0);
+    options.content = views;
+    options.language = "en";
+    RandomPlayer player(options);
+    auto result = player.Play(script);
+    EXPECT_TRUE(result.passed) << result.failure << "\n" << player.Script();
+    EXPECT_EQ(result.steps, static_cast<int>(script.size())) << player.Script();
+    // Here the resume shows the carousel's line once before the jump lands; had the jump landed
+    // within the Play, the line shown would be one the player never saw: it judges neither.
+    EXPECT_EQ(result.lookChecks, 0) << player.Script();
+}
+
 TEST_F(RandomPlay, AStopAskedForEndsThePlayBetweenStepsNeitherPassedNorFailed) {
     auto options = Options(4, 1000);
     int asked = 0;

@@ -605,10 +605,20 @@ void RandomPlayer::CheckSlots(const json& state) {
     auto rest = json::array({state["line"], state["story"].is_object() ? state["story"]["reading"] : json()});
     if (disk) staleRest = rest;
     if (staleRest && rest != *staleRest && !disk) staleRest.reset();
+    // An item taken from a carousel jumps in a script of its own once the view has faded: a slot
+    // written before the jump lands resumes on the line it jumps to, which no state has shown yet.
+    bool tookItem = lastOk && (lastCommand.starts_with("tap ") || lastCommand.starts_with("double-tap ")) &&
+                    tappedPath.ends_with("ItemView/card/accept") &&
+                    Offers(last, "Story/Views/ItemView/card/leftButton");
+    if (tookItem && Live(state)) {
+        itemJumpFrom = last["line"];
+        Note("the places written until the next line shows are not compared: an item's jump is on its way");
+    }
+    if (itemJumpFrom && (!Live(state) || state["line"] != *itemJumpFrom)) itemJumpFrom.reset();
     if (Live(state) && Live(last) && Playing(state) && slot && !state["story"].value("complete", true) &&
         !resuming) {
         auto moment = MomentOf(state);
-        bool known = state["state"] == "StoryPlaying" && moment.line.is_string();
+        bool known = state["state"] == "StoryPlaying" && moment.line.is_string() && !itemJumpFrom;
         auto before = slots.contains(id) && slots[id].known ? std::optional(slots[id].moment) : std::nullopt;
         KeepSlot(id, {moment, step, true, known, false, before}, false);
     }

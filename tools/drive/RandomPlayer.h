@@ -218,6 +218,8 @@ private:
     /// The line shown while the disk failed, and whether the script waited on a text: the slot holds
     /// an older place until the story rests elsewhere.
     std::optional<nlohmann::json> staleRest;
+    /// The line on screen when an item was taken from a carousel, until the item's jump shows another.
+    std::optional<nlohmann::json> itemJumpFrom;
     /// The moment before a pause, to be found again after the resume.
     std::optional<Moment> beforePause;
     /// A resume from a slot is awaited: the story and the chapter's state when the Play was tapped.
