@@ -5,6 +5,7 @@
 
 #include "engine/base/DateTime.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fmt/format.h>
@@ -43,6 +44,8 @@ struct Changes {
     std::int64_t stars = 0, tickets = 0;
     int starsSpent = 0, ticketsSpent = 0, starsEarned = 0, ticketsEarned = 0;
     std::int64_t largestTicketSpend = 0;
+    /// Each income of Stars, in the order the events came.
+    std::vector<std::int64_t> starIncomes;
 };
 
 Changes ChangesOf(const json& state) {
@@ -55,6 +58,7 @@ Changes ChangesOf(const json& state) {
         if (name == "tickets_income" || name == "tickets_outcome") changes.tickets += count;
         changes.starsSpent += name == "stars_outcome";
         changes.starsEarned += name == "stars_income";
+        if (name == "stars_income") changes.starIncomes.push_back(count);
         changes.ticketsSpent += name == "tickets_outcome";
         changes.ticketsEarned += name == "tickets_income";
         if (name == "tickets_outcome")
@@ -494,11 +498,8 @@ void RandomPlayer::FollowAdvert(const json& state) {
     for (auto& control : state["controls"])
         if (control.value("path", "").starts_with("Sheets/AdvertSheet/")) advertWatched = true;
     // Its reward is an income of its own size: a purchase paid meanwhile leaves it owed.
-    if (state["events"].is_array())
-        for (auto& event : state["events"])
-            if (event.value("name", "") == "stars_income" &&
-                event["parameters"].value("count", std::int64_t{0}) == advertReward)
-                advertWatched = false;
+    auto incomes = ChangesOf(state).starIncomes;
+    if (std::ranges::find(incomes, advertReward) != incomes.end()) advertWatched = false;
 }
 
 void RandomPlayer::KeepSlot(int id, Slot slot, bool written) {

@@ -89,7 +89,7 @@ Engine::Task<StoryLoadingResult> NovelController::StartNewChapter(StoryData data
     live = true;
     finished = false;
     dropped = false;
-    WriteSlot();
+    SaveProgress();
     tickets.SetCount(tickets.Count() - 1);
     co_return StoryLoadingResult::SucceedNewGame;
 }
@@ -97,7 +97,7 @@ Engine::Task<StoryLoadingResult> NovelController::StartNewChapter(StoryData data
 Engine::Task<> NovelController::OnExitStory(bool isFinished) {
     if (!live || exiting) co_return;
     exiting = true;
-    if (!isFinished) WriteSlot();
+    if (!isFinished) SaveProgress();
     // From here on no save may write the engine's state as the reset leaves it.
     live = false;
     try {
@@ -115,7 +115,7 @@ bool NovelController::MayWriteSlot() const {
     return live && !finished && !dropped && !stateManager->Loading();
 }
 
-void NovelController::WriteSlot() {
+void NovelController::SaveProgress() {
     if (!MayWriteSlot()) return;
     try {
         SaveCurrentScenarioAsync();
@@ -126,8 +126,6 @@ void NovelController::WriteSlot() {
             Engine::Log::Error("The story's place could not be written: {}", error.what());
     }
 }
-
-void NovelController::SaveProgress() { WriteSlot(); }
 
 void NovelController::SaveCurrentScenarioAsync() {
     auto* story = StoryController::Instance();

@@ -68,8 +68,9 @@ public:
     void SaveCurrentScenarioAsync();
     /// The focus-loss save: only while an unfinished chapter plays (or its wardrobe is open).
     void SaveSync();
-    /// The reader moved on (a line shows, a view was put away): the live chapter's slot is written
-    /// now.
+    /// Writes the live chapter's slot, and the story variables with it, when it may: as the chapter
+    /// starts, as the reader moves on (a line shows, a view was put away) and as it is left. A write
+    /// that fails is logged (once, until one succeeds again) and the story goes on.
     void SaveProgress();
     /// The save-store value "Label"; nothing writes it.
     std::optional<std::string> GetSavedScenarioLabel();
@@ -93,9 +94,6 @@ private:
     void OnLanguageChanged();
     /// Whether the live chapter may write its slot: it is unfinished and its slot was not deleted.
     bool MayWriteSlot() const;
-    /// Writes the slot and the variables when the live chapter may. A write that fails is logged
-    /// (once, until one succeeds again) and the story goes on.
-    void WriteSlot();
 
     Engine::Connection languageChanged;
     Engine::Connection settled;
